@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the server, its tests and benchmarks need.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config git
+  libboost1.81-dev libboost-json1.81-dev libssl-dev libfmt-dev
+  libpq-dev postgresql postgresql-client
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  unixodbc unixodbc-dev odbc-postgresql
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcrypt-dev
+  wrk openssl curl procps iproute2
+  g++-mingw-w64-x86-64
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

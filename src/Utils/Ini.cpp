@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
@@ -52,18 +52,18 @@ bool ReadIniValue(const fs::path& file, std::string_view section, std::string_vi
   std::istringstream lines(text);
   std::string raw;
   while (std::getline(lines, raw)) {
-    std::string_view line = Trim(raw);
+    std::string_view line = TrimView(raw);
     if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.remove_prefix(3);  // BOM
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       auto close = line.find(']');
-      inSection = close != std::string_view::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), section);
+      inSection = close != std::string_view::npos && EqualsNoCase(TrimView(line.substr(1, close - 1)), section);
       continue;
     }
     if (!inSection) continue;
     auto eq = line.find('=');
-    if (eq == std::string_view::npos || !EqualsNoCase(Trim(line.substr(0, eq)), key)) continue;
-    std::string_view v = Trim(line.substr(eq + 1));
+    if (eq == std::string_view::npos || !EqualsNoCase(TrimView(line.substr(0, eq)), key)) continue;
+    std::string_view v = TrimView(line.substr(eq + 1));
     if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
       v = v.substr(1, v.size() - 2);
     value.assign(v);
@@ -85,7 +85,7 @@ std::string LerIniConfigurador(std::string_view section, std::string_view key, s
 }
 
 int IniToInt(std::string_view text, int def) {
-  text = Trim(text);
+  text = TrimView(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

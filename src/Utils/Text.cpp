@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace navro::utils {
 
@@ -120,6 +123,148 @@ std::string Latin1ToUtf8(std::string_view s) {
 
 std::string ToUtf8FromAnsiIfNeeded(std::string_view s) {
   return IsValidUtf8(s) ? std::string(s) : Latin1ToUtf8(s);
+}
+
+bool TryStrToInt64(std::string_view s, std::int64_t& value) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  // Accumulate as a negative number so that INT64_MIN fits.
+  std::int64_t acc = 0;
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    int digit = s[i] - '0';
+    if (acc < (kMin + digit) / 10) return false;
+    acc = acc * 10 - digit;
+  }
+  if (!negative) {
+    if (acc == kMin) return false;
+    acc = -acc;
+  }
+  value = acc;
+  return true;
+}
+
+bool TryStrToInt(std::string_view s, int& value) {
+  std::int64_t v = 0;
+  if (!TryStrToInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator) {
+  std::string_view t = s;
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  // Check the syntax here and hand a plain "[-]digits[.digits][e[-]digits]"
+  // to from_chars, which never looks at the locale.
+  std::string norm;
+  norm.reserve(t.size());
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') norm += '-';
+    ++i;
+  }
+  int digits = 0;
+  bool separator = false;
+  for (; i < t.size(); ++i) {
+    char ch = t[i];
+    if (ch >= '0' && ch <= '9') {
+      norm += ch;
+      ++digits;
+    } else if (ch == decimalSeparator && !separator) {
+      norm += '.';
+      separator = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    norm += 'e';
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+      if (t[i] == '-') norm += '-';
+      ++i;
+    }
+    int expDigits = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++expDigits) norm += t[i];
+    if (expDigits == 0) return false;
+  }
+  if (i != t.size()) return false;
+  double v = 0;
+  auto [end, ec] = std::from_chars(norm.data(), norm.data() + norm.size(), v);
+  if (ec != std::errc() || end != norm.data() + norm.size()) return false;
+  value = v;
+  return true;
+}
+
+bool TryStrToBool(std::string_view s, bool& value) {
+  if (EqualsNoCase(s, "true")) {
+    value = true;
+    return true;
+  }
+  if (EqualsNoCase(s, "false")) {
+    value = false;
+    return true;
+  }
+  double number = 0;
+  if (TryStrToFloat(s, number, '.') || TryStrToFloat(s, number, ',')) {
+    value = number != 0;
+    return true;
+  }
+  return false;
+}
+
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+
+  // 15 significant digits, correctly rounded: "d.dddddddddddddde[+-]x".
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  bool negative = sci.front() == '-';
+  if (negative) sci.remove_prefix(1);
+  std::size_t ePos = sci.find('e');
+  std::string digits;
+  for (char ch : sci.substr(0, ePos))
+    if (ch != '.') digits += ch;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exp10 = 0;
+  std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
+
+  std::string out = negative ? "-" : "";
+  // `point` = digits before the decimal point (value = 0.d1d2... x 10^point).
+  int point = exp10 + 1;
+  if (point > 15 || point < -3) {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(exp10);
+    return out;
+  }
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (digits.size() <= static_cast<std::size_t>(point)) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(point));
+  }
+  return out;
 }
 
 }  // namespace navro::utils

@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers shared by every layer. Texts are UTF-8 throughout.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,30 @@ bool IsValidUtf8(std::string_view s);
 std::string ToUtf8FromAnsiIfNeeded(std::string_view s);
 // Latin-1 bytes to UTF-8.
 std::string Latin1ToUtf8(std::string_view s);
+
+// Number and boolean texts, read and written the same way everywhere.
+//
+// TryStrToInt / TryStrToInt64: optional leading blanks, an optional sign and
+// decimal digits, nothing else (no trailing blanks, no thousands separators).
+// False when the text is not such a number or does not fit the type.
+bool TryStrToInt(std::string_view s, int& value);
+bool TryStrToInt64(std::string_view s, std::int64_t& value);
+
+// A floating-point text: blanks around it allowed, optional sign, digits with
+// at most one `decimalSeparator`, an optional exponent ("E" or "e", optional
+// sign, digits). At least one digit is required; no thousands separators.
+bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator = '.');
+
+// A boolean text: "True" or "False" in any case, or a number (true when it
+// is not zero, read with "." or "," as decimal separator).
+bool TryStrToBool(std::string_view s, bool& value);
+
+// A double in the general format with up to 15 significant digits and "." as
+// decimal point, trailing zeros removed: 12.5, 0.1, 2, -0.0001. The exponent
+// form is used when the decimal exponent of the rounded value is outside the
+// fixed range, i.e. when |value| >= 1E15 or 0 < |value| < 1E-4: 1E15, 1E21,
+// 1.5E-7, 1E-5 ("E", a "-" only for negative exponents, no leading zeros).
+// NaN and infinities give "NAN", "INF" and "-INF".
+std::string FloatToStr(double value);
 
 }  // namespace navro::utils

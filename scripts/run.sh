@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the server and runs it in the foreground on the embedded Firebird
+# database (created with demo data on first start). Ctrl+C stops it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target NAVROServidorAPL
+
+# A first run gets a VX.ini beside the binary: port 9000 and an embedded
+# Firebird database file in build/dados.
+if ! ls build | grep -qi '^vx\.ini$'; then
+  mkdir -p build/dados
+  cat > build/VX.ini <<INI
+[Servico2]
+Porta=9000
+Empresa=001
+
+[Banco]
+Banco=FIREBIRD
+Servidor=
+base=$(pwd)/build/dados/NAVRO.FDB
+usuario=SYSDBA
+senha=masterkey
+INI
+fi
+exec build/NAVROServidorAPL

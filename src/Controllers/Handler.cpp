@@ -1,0 +1,25 @@
+#include "Controllers/Handler.h"
+
+#include <stdexcept>
+
+#include <boost/json/parse.hpp>
+
+namespace navro::controllers {
+
+void AnswerJsonText(http::Response& res, const std::string& text) {
+  boost::system::error_code ec;
+  boost::json::value parsed = boost::json::parse(text, ec);
+  if (ec) {
+    res.content = std::monostate{};
+    res.status = 200;
+    return;
+  }
+  if (!parsed.is_array()) throw std::runtime_error("Invalid class typecast");
+  res.json(std::move(parsed), 200);
+}
+
+http::Handler FixedAnswer(std::string text) {
+  return [text = std::move(text)](http::Request&, http::Response& res) { AnswerJsonText(res, text); };
+}
+
+}  // namespace navro::controllers

@@ -1,0 +1,81 @@
+#include "Main/MainService.h"
+
+#include <filesystem>
+
+#include "Main/Routes.h"
+#include "Middlewares/HandleException.h"
+#include "Platform/Http/Filters.h"
+#include "Platform/Service/ServiceHost.h"
+#include "Utils/Ini.h"
+#include "Utils/LogTxt.h"
+#include "Utils/Paths.h"
+
+namespace navro {
+
+namespace fs = std::filesystem;
+
+TMainService::TMainService() { ServiceCreate(); }
+
+void TMainService::ServiceCreate() {
+  service::TakeServiceNameFromManager(name_, displayName_);
+  limiteReq_ = utils::IniToInt(utils::LerIni("Servico2", "LimiteReq", ""), 0);
+
+  http::CorsSettings cors;
+  cors.allowedOrigin = "*";
+  cors.allowCredentials = "true";
+  cors.allowedHeaders = "Content-Type, accept, authorization, origin, token, navro-source";
+  cors.allowedMethods = "PUT, POST, GET, DELETE, PATCH";
+
+  // The order of the filters is part of the interface: preflights and bad
+  // JSON are answered before the exception filter, everything after it ends
+  // in the JSON error body.
+  pipeline_.use(http::CorsFilter(cors));
+  pipeline_.use(http::JsonBodyFilter("UTF-8"));
+  pipeline_.use(middlewares::HandleException);
+  // Rate limit (only when LimiteReq > 0), token validation and route
+  // permission filters take their places here.
+  pipeline_.use(http::OctetStreamFilter());
+
+  RegisterRoutes(pipeline_.router());
+}
+
+bool TMainService::ServiceStart() {
+  const int porta = utils::IniToInt(utils::LerIni("Servico2", "Porta", ""), 211);
+  const int portaHttps = utils::IniToInt(utils::LerIni("Servico2", "PortaHttps", ""), 0);
+
+  http::ServerOptions options;
+  options.port = porta;
+  if (portaHttps > 0) {
+    options.port = portaHttps;
+    const fs::path folder = utils::ExecutableFolder();
+    const fs::path cert = utils::FindCaseInsensitive(folder, "Certificado\\certificado_dominio.crt");
+    const fs::path key = utils::FindCaseInsensitive(folder, "Certificado\\chave_dominio.key");
+    std::error_code ec;
+    if (!fs::exists(cert, ec)) utils::GravarLogTxt("ERRO - certificado_dominio.crt não encontrado.");
+    if (!fs::exists(key, ec)) utils::GravarLogTxt("ERRO - chave_dominio.key não encontrado.");
+    options.tls = true;
+    options.certificateFile = cert.string();
+    options.privateKeyFile = key.string();
+  }
+  if (options.port < 1) options.port = 9000;
+  options.maxConnections = 1000;
+  options.listenQueue = 15;
+
+  server_ = std::make_unique<http::HttpServer>(pipeline_);
+  try {
+    server_->start(options);
+  } catch (const std::exception& e) {
+    utils::GravarLogTxt(std::string("ERRO - ") + e.what());
+    return false;
+  }
+  utils::GravarLogTxt("Servidor iniciado na porta " + std::to_string(options.port) + (options.tls ? " (HTTPS)." : "."));
+  return true;
+}
+
+bool TMainService::ServiceStop() {
+  if (server_) server_->stop();
+  utils::GravarLogTxt("Servidor parado.");
+  return true;
+}
+
+}  // namespace navro

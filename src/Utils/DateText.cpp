@@ -1,0 +1,136 @@
+#include "Utils/DateText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace navro::utils {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads minDigits..maxDigits decimal digits at `pos`, advancing it.
+bool ReadNumber(std::string_view s, std::size_t& pos, int minDigits, int maxDigits, int& value) {
+  int n = 0, count = 0;
+  while (pos < s.size() && IsDigit(s[pos]) && count < maxDigits) {
+    n = n * 10 + (s[pos] - '0');
+    ++pos;
+    ++count;
+  }
+  if (count < minDigits || (pos < s.size() && IsDigit(s[pos]))) return false;
+  value = n;
+  return true;
+}
+
+bool Expect(std::string_view s, std::size_t& pos, char c) {
+  if (pos < s.size() && s[pos] == c) {
+    ++pos;
+    return true;
+  }
+  return false;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The date part at the start of `s`; `pos` ends right after the year.
+bool ReadDate(std::string_view s, std::size_t& pos, db::Date& d) {
+  int day = 0, month = 0, year = 0;
+  if (!ReadNumber(s, pos, 1, 2, day) || !Expect(s, pos, '/') || !ReadNumber(s, pos, 1, 2, month) ||
+      !Expect(s, pos, '/') || !ReadNumber(s, pos, 4, 4, year))
+    return false;
+  if (!IsValidDate(year, month, day)) return false;
+  d = db::Date{year, month, day};
+  return true;
+}
+
+std::tm LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool IsValidTime(int hour, int minute, int second, int millisecond) {
+  return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 &&
+         millisecond >= 0 && millisecond < 1000;
+}
+
+std::string FormatDate(const db::Date& d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+  return buf;
+}
+
+std::string FormatTime(const db::Time& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::optional<db::Date> ParseDate(std::string_view text) {
+  std::string_view s = TrimBlanks(text);
+  std::size_t pos = 0;
+  db::Date d;
+  if (!ReadDate(s, pos, d) || pos != s.size()) return std::nullopt;
+  return d;
+}
+
+std::optional<db::DateTime> ParseDateTime(std::string_view text) {
+  std::string_view s = TrimBlanks(text);
+  std::size_t pos = 0;
+  db::DateTime dt;
+  if (!ReadDate(s, pos, dt.date)) return std::nullopt;
+  if (pos == s.size()) return dt;
+  if (s[pos] != ' ') return std::nullopt;
+  while (pos < s.size() && s[pos] == ' ') ++pos;
+  db::Time& t = dt.time;
+  if (!ReadNumber(s, pos, 1, 2, t.hour) || !Expect(s, pos, ':') || !ReadNumber(s, pos, 1, 2, t.minute))
+    return std::nullopt;
+  if (Expect(s, pos, ':')) {
+    if (!ReadNumber(s, pos, 1, 2, t.second)) return std::nullopt;
+    if (Expect(s, pos, '.')) {
+      std::size_t start = pos;
+      if (!ReadNumber(s, pos, 1, 3, t.millisecond)) return std::nullopt;
+      for (std::size_t n = pos - start; n < 3; ++n) t.millisecond *= 10;  // ".5" is 500 ms
+    }
+  }
+  if (pos != s.size() || !IsValidTime(t.hour, t.minute, t.second, t.millisecond)) return std::nullopt;
+  return dt;
+}
+
+db::Date Today() {
+  std::tm tm = LocalNow();
+  return db::Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+db::DateTime Now() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  int ms = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  return db::DateTime{db::Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
+                      db::Time{tm.tm_hour, tm.tm_min, tm.tm_sec, ms < 0 ? 0 : ms}};
+}
+
+}  // namespace navro::utils

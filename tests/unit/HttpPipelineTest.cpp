@@ -1,0 +1,131 @@
+// Router, target decoding and the filter chain, without a socket.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "Classes/NAVROError.h"
+#include "Middlewares/HandleException.h"
+#include "Platform/Http/Filters.h"
+#include "Platform/Http/HttpText.h"
+#include "Platform/Http/Pipeline.h"
+
+namespace navro::http {
+namespace {
+
+Handler Named(std::string name) {
+  return [name](Request&, Response& res) { res.text(name, "text/plain", 200); };
+}
+
+std::string Route(const Router& router, const std::string& method, const std::string& path, NameValueList* params = nullptr) {
+  NameValueList local;
+  auto m = router.match(method, path, params ? *params : local);
+  if (!m.handler) return m.pathKnown ? "405" : "404";
+  Request req;
+  Response res;
+  (*m.handler)(req, res);
+  return std::get<RawContent>(res.content).bytes;
+}
+
+TEST(Router, FixedSegmentsMatchWithCaseAndBeatParameters) {
+  Router r;
+  r.add("GET", "/Cor/:cor", Named("cor"));
+  r.add("GET", "/Cor/Lista", Named("lista"));
+  r.add("GET", "/TesteConexao", Named("teste"));
+  r.add("GET", "/testeConexao", Named("teste2"));
+  r.add("GET", "/Pedido/:numero", Named("pedido"));
+  r.add("GET", "/Pedido/Fornecedor", Named("fornecedores"));
+  r.add("GET", "/Pedido/Fornecedor/:numero", Named("fornecedor"));
+  r.add("PATCH", "/Pedido/Status/:numero", Named("status"));
+
+  struct Case { const char* method; const char* path; const char* expected; } cases[] = {
+      {"GET", "/Cor/AZ", "cor"},          {"GET", "/Cor/Lista", "lista"},
+      {"GET", "/Cor/lista", "cor"},       {"GET", "/TesteConexao", "teste"},
+      {"GET", "/testeConexao", "teste2"}, {"GET", "/TESTECONEXAO", "404"},
+      {"GET", "/Pedido/Fornecedor", "fornecedores"}, {"GET", "/Pedido/Fornecedor/7", "fornecedor"},
+      {"GET", "/Pedido/7", "pedido"},     {"GET", "/Pedido/7/", "pedido"},
+      {"GET", "/Pedido/Status/7", "405"}, {"PATCH", "/Pedido/Status/7", "status"},
+      {"GET", "/Cor", "404"},             {"GET", "/", "404"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Route(r, c.method, c.path), c.expected) << c.method << " " << c.path;
+
+  NameValueList params;
+  Route(r, "GET", "/Cor/AZUL", &params);
+  EXPECT_EQ(params.get("COR"), "AZUL");
+  EXPECT_EQ(params.get("missing"), "");
+}
+
+TEST(HttpText, TargetsAreSplitAndDecoded) {
+  std::string path;
+  NameValueList query;
+  SplitTarget("/Cor/S%C3%A3o?empresa=001&nome=a+b%2Fc&flag&=x", path, query);
+  EXPECT_EQ(path, "/Cor/São");
+  EXPECT_EQ(query.get("EMPRESA"), "001");
+  EXPECT_EQ(query.get("nome"), "a b/c");
+  EXPECT_TRUE(query.contains("flag"));
+  EXPECT_EQ(PercentDecode("100%", false), "100%");
+  EXPECT_EQ(PercentDecode("%zz%4", false), "%zz%4");
+}
+
+TEST(RequestBody, CharsetOfContentTypeChoosesTheDecoding) {
+  Request req;
+  req.body = "S\xE3o";
+  req.headers.add("content-type", "application/json; charset=iso-8859-1");
+  EXPECT_EQ(req.bodyText(), "São");
+  req.headers.set("Content-Type", "text/plain; charset=us-ascii");
+  EXPECT_EQ(req.bodyText(), "S?o");
+  req.body = "São";
+  req.headers.set("Content-Type", "application/json");
+  EXPECT_EQ(req.bodyText(), "São");
+}
+
+// The error bodies come from the exception filter; each case raises inside a route.
+TEST(ExceptionFilter, ErrorBodiesByKindAndStatus) {
+  struct Case {
+    std::function<void()> raise;
+    int status;
+    const char* body;
+  } cases[] = {
+      {[] { throw ENAVROError::New().Error("Não foi possível buscar cor: x").Status(400).ErrorKind(TErrorKind::ekLegacy); },
+       400, R"([{"method-error-400":"Não foi possível buscar cor: x"}])"},
+      {[] { throw ENAVROError::New().Error("Token inválido.").Status(401).ErrorKind(TErrorKind::ekLegacy); }, 401,
+       R"([{"method-error-400":"Token inválido."}])"},
+      {[] { throw ENAVROError::New().Error("falhou").Status(500).ErrorKind(TErrorKind::ekLegacy); }, 500,
+       R"([{"method-error-500":"falhou"}])"},
+      {[] { throw ENAVROError::New().Error("Limite").Status(429).ErrorKind(TErrorKind::ekNormal); }, 429,
+       R"([{"error":"Limite"}])"},
+      {[] { throw ENAVROError::New(); }, 500, R"([{"error":""}])"},
+      {[] { throw std::runtime_error("inesperado"); }, 500, R"([{"error":"inesperado"}])"},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    p.use(JsonBodyFilter("UTF-8"));
+    p.use(middlewares::HandleException);
+    p.router().add("GET", "/x", [&](Request&, Response&) { c.raise(); });
+    Request req;
+    req.method = "GET";
+    req.path = "/x";
+    Response res;
+    p.handle(req, res);
+    EXPECT_EQ(res.status, c.status);
+    ASSERT_TRUE(res.hasJson());
+    EXPECT_EQ(boost::json::serialize(std::get<boost::json::value>(res.content)), c.body);
+    EXPECT_EQ(res.headers.get("content-type"), "application/json; charset=UTF-8");
+  }
+}
+
+TEST(Pipeline, FiltersSeeTheMatchedRoutePatternAndRunInOrder) {
+  Pipeline p;
+  std::string trace;
+  p.use([&](Request& req, Response&, const Next& next) { trace += "a:" + req.routePattern + ";"; next(); });
+  p.use([&](Request&, Response&, const Next& next) { trace += "b;"; next(); });
+  p.router().add("GET", "/Cor/:cor", [&](Request& req, Response&) { trace += "h:" + req.param("cor"); });
+  Request req;
+  req.method = "GET";
+  req.path = "/Cor/VERSAO";
+  Response res;
+  p.handle(req, res);
+  EXPECT_EQ(trace, "a:/Cor/:cor;b;h:VERSAO");
+}
+
+}  // namespace
+}  // namespace navro::http

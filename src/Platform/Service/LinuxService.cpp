@@ -2,6 +2,7 @@
 // and stops cleanly on SIGTERM or SIGINT.
 #include <csignal>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include "Platform/Service/ServiceHost.h"
 
@@ -16,6 +17,14 @@ int RunService(const std::string&, const std::string&, const ServiceCallbacks& c
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+
+  // 1000 connections plus database files exceed the usual soft limit of 1024
+  // descriptors: raise it to the hard limit.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   if (!callbacks.start()) return 1;
   int received = 0;

@@ -1,0 +1,81 @@
+#include "Providers/ConnectionSettings.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "Utils/Ini.h"
+#include "Utils/LogTxt.h"
+#include "Utils/Text.h"
+
+namespace navro::providers {
+
+namespace {
+
+using IniReader = std::function<std::string(std::string_view, std::string_view)>;
+
+db::ConnectionParams ReadParams(const IniReader& read) {
+  db::ConnectionParams p;
+  const std::string kind = utils::UpperCase(read("Banco", "Banco"));
+  p.dialect = kind == "ORACLE" ? db::Dialect::Ora : kind == "POSTGRES" ? db::Dialect::PG : db::Dialect::FB;
+
+  std::string server = read("Banco", "Servidor");
+  std::string portText;
+  if (auto colon = server.find(':'); colon != std::string::npos) {
+    portText = server.substr(colon + 1);
+    server = server.substr(0, colon);
+  }
+  p.user = read("Banco", "usuario");
+  p.password = read("Banco", "senha");
+  p.odbcDriver = read("Banco", "DriverODBC");
+
+  switch (p.dialect) {
+    case db::Dialect::PG:
+      p.backend = p.odbcDriver.empty() ? db::Backend::Postgres : db::Backend::Odbc;
+      p.host = server;
+      p.port = utils::IniToInt(portText, 5432);
+      p.database = read("Banco", "base");
+      break;
+    case db::Dialect::FB:
+      p.backend = db::Backend::Firebird;
+      p.host = server;
+      p.database = read("Banco", "base");
+      break;
+    case db::Dialect::Ora:
+      p.backend = db::Backend::Odbc;
+      if (p.odbcDriver.empty()) p.odbcDriver = "Oracle 19 ODBC driver";
+      if (portText.empty()) portText = "1521";
+      p.database = server + ":" + portText + "/" + read("Banco", "base");
+      break;
+  }
+  return p;
+}
+
+}  // namespace
+
+db::ConnectionParams ErpConnectionParams() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(utils::VxIniPath(), ec)) {
+    utils::GravarLogTxt("ERRO - Arquivo VX.ini não encontrado.");
+    throw std::runtime_error("Arquivo VX.ini não encontrado.");
+  }
+  return ReadParams([](std::string_view s, std::string_view k) { return utils::LerIni(s, k, ""); });
+}
+
+db::ConnectionParams ConfiguradorConnectionParams() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(utils::ConfiguradorIniPath(), ec)) {
+    utils::GravarLogTxt("ERRO - Arquivo .ini do configurador não encontrado.");
+    throw std::runtime_error("Arquivo .ini do configurador não encontrado.");
+  }
+  return ReadParams([](std::string_view s, std::string_view k) { return utils::LerIniConfigurador(s, k, ""); });
+}
+
+db::PoolOptions ErpPoolOptions() {
+  db::PoolOptions o;
+  o.pooled = utils::UpperCase(utils::Trim(utils::LerIni("Banco", "Pool", "S"))) != "N";
+  o.maxConnections = static_cast<std::size_t>(std::max(1, utils::IniToInt(utils::LerIni("Banco", "PoolMaximo", ""), 64)));
+  return o;
+}
+
+}  // namespace navro::providers

@@ -6,6 +6,19 @@
 
 namespace navro::controllers {
 
+const std::string& Inputs::pathThenQuery(std::string_view name) const {
+  const std::string& fromPath = path(name);
+  return fromPath.find_first_not_of(" \t\r\n") == std::string::npos ? query(name) : fromPath;
+}
+
+void RaiseRouteError(const std::string& prefix, const std::string& message, const RouteOptions& options) {
+  utils::GravarLogTxt("Erro: " + message);
+  throw ENAVROError::New()
+      .Error(options.withPrefix ? prefix + message : message)
+      .Status(options.errorStatus)
+      .ErrorKind(TErrorKind::ekLegacy);
+}
+
 void AnswerJsonText(http::Response& res, const std::string& text) {
   boost::system::error_code ec;
   boost::json::value parsed = boost::json::parse(text, ec);

@@ -1,10 +1,12 @@
 #include "Main/Routes.h"
 
+#include "Controllers/Cor.h"
 #include "Controllers/Server.h"
 
 namespace navro {
 
 void RegisterRoutes(http::Router& router) {
+  controllers::Cor::Registry(router);
   controllers::Server::Registry(router);
 }
 

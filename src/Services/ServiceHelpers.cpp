@@ -1,0 +1,62 @@
+#include "Services/ServiceHelpers.h"
+
+#include <stdexcept>
+
+#include <boost/json/parse.hpp>
+
+#include "Converter/Converter.h"
+#include "Providers/ValueText.h"
+#include "Utils/Text.h"
+
+namespace navro::services {
+
+boost::json::array RowsOrNotFound(const db::DataSet& rows) {
+  if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
+  return *converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase);
+}
+
+std::string QuotedCodeList(std::string_view codes) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= codes.size()) {
+    std::size_t end = codes.find(';', start);
+    if (end == std::string_view::npos) end = codes.size();
+    std::string code = utils::Trim(codes.substr(start, end - start));
+    if (!code.empty()) {
+      if (!out.empty()) out += ",";
+      out += utils::QuotedStr(utils::UpperCase(code));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+bool Blank(std::string_view text) { return utils::Trim(text).empty(); }
+
+std::string FieldText(const db::DataSet& rows, std::string_view field) {
+  const int i = rows.fieldIndex(field);
+  if (i < 0 || rows.eof()) return "";
+  return providers::ValueAsString(rows.value(static_cast<std::size_t>(i)));
+}
+
+boost::json::array ParseBodyArray(std::string_view body) {
+  boost::system::error_code ec;
+  boost::json::value parsed = boost::json::parse(body, ec);
+  if (ec) throw std::runtime_error("JSON inválido no corpo da requisição.");
+  if (!parsed.is_array()) throw std::runtime_error("O corpo da requisição deve ser um array JSON.");
+  return std::move(parsed.as_array());
+}
+
+db::DataSet LoadBody(providers::TProviderConnection& conn, const std::string& table, const boost::json::array& body) {
+  db::DataSet shape = conn.Open("SELECT * FROM " + table + " WHERE 1=2");
+  db::DataSet rows(shape.fields());
+  converter::TConverter::ForJSON(body).FillDataSet(rows);
+  if (rows.empty()) throw std::runtime_error("Nenhum registro informado.");
+  return rows;
+}
+
+boost::json::array CreatedAnswer(std::string_view resultado, std::string_view codigo) {
+  return boost::json::array{boost::json::object{{"resultado", resultado}, {"codigo", codigo}}};
+}
+
+}  // namespace navro::services

@@ -59,4 +59,24 @@ boost::json::array CreatedAnswer(std::string_view resultado, std::string_view co
   return boost::json::array{boost::json::object{{"resultado", resultado}, {"codigo", codigo}}};
 }
 
+boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const CreateSpec& spec,
+                                      std::string_view body, const std::string& empresa) {
+  const std::string table = conn.DBLocal(spec.logicalTable, empresa);
+  db::DataSet row = LoadBody(conn, table, ParseBodyArray(body));
+  for (const auto& [column, message] : spec.required)
+    if (Blank(FieldText(row, column))) throw std::runtime_error(message);
+
+  const std::string code = conn.ProximoERP(empresa, spec.logicalTable, spec.codeColumn, spec.codeSize);
+  const int codeIndex = row.fieldIndex(spec.codeColumn);
+  if (codeIndex < 0) throw std::runtime_error("Campo " + spec.codeColumn + " não encontrado em " + table + ".");
+  row.value(static_cast<std::size_t>(codeIndex)) = code;
+
+  // The row and its audit entry are committed together (GerarLogERP commits).
+  conn.Connection().startTransaction();
+  conn.InsertRow(table, row);
+  conn.GerarLogERP(spec.logScreen, spec.logText(code, row), providers::TOperacaoLog::oplInclusao, code, "API", empresa);
+  conn.Connection().commitRetaining();
+  return CreatedAnswer(spec.answer, code);
+}
+
 }  // namespace navro::services

@@ -1,7 +1,10 @@
 #pragma once
 // SQL and JSON helpers that the resource services share.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <boost/json/array.hpp>
 
@@ -30,5 +33,22 @@ db::DataSet LoadBody(providers::TProviderConnection& conn, const std::string& ta
 
 // [{"resultado": text, "codigo": code}] — the answer of create operations.
 boost::json::array CreatedAnswer(std::string_view resultado, std::string_view codigo);
+
+// The create of a master-data row with a generated code.
+struct CreateSpec {
+  std::string logicalTable;                                     // "CADCOR"
+  std::string codeColumn;                                       // "COR"
+  int codeSize = 0;                                             // zero-padded width of the code
+  std::vector<std::pair<std::string, std::string>> required;    // column, message when blank
+  std::string logScreen;                                        // audit-log screen
+  std::function<std::string(const std::string& code, const db::DataSet& row)> logText;
+  std::string answer;                                           // "resultado" of the answer
+};
+
+// Loads the body's rows into the table's columns; on the last one checks the
+// required columns, takes the next code, inserts it and writes the audit row,
+// all committed together. Answers [{"resultado": answer, "codigo": code}].
+boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const CreateSpec& spec,
+                                      std::string_view body, const std::string& empresa);
 
 }  // namespace navro::services

@@ -45,6 +45,7 @@ struct Query {
 
   Query() = default;
   Query(std::string text) : sql(std::move(text)) {}  // NOLINT: a bare SQL text is a query
+  Query(const char* text) : sql(text) {}              // NOLINT: so is a literal
   Query& bind(std::string name, Value v) { params.emplace_back(std::move(name), std::move(v)); return *this; }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// ":NAME" parameters in SQL text, turned into the placeholders of a client
+// library. Quoted strings, quoted identifiers, comments and "::" casts are
+// left alone.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Db/Connection.h"
+
+namespace navro::db {
+
+enum class PlaceholderStyle {
+  Question,  // "?" per occurrence (Firebird, ODBC)
+  Numbered,  // "$1", "$2", ... one number per distinct name (PostgreSQL)
+};
+
+struct ConvertedSql {
+  std::string sql;
+  // Question: one name per "?" in order. Numbered: the name of $1, $2, ...
+  // Names are spelled as in the SQL text, without ":".
+  std::vector<std::string> names;
+};
+
+// A parameter is ":" followed by a letter or "_" and then letters, digits, "_"
+// or "$", outside quotes and comments, and not part of "::".
+ConvertedSql ConvertParameters(std::string_view sql, PlaceholderStyle style);
+
+// The values of `names` in order, looked up in the query's parameters without
+// regard to case (the first binding of a name wins). Throws DbError naming
+// the first parameter without a value.
+std::vector<const Value*> OrderParameters(const std::vector<std::string>& names, const Query& q);
+
+}  // namespace navro::db

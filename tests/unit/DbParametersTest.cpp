@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Db/Parameters.h"
+#include "Platform/Db/SqlText.h"
+
+namespace navro::db {
+namespace {
+
+struct ConvertCase {
+  const char* sql;
+  PlaceholderStyle style;
+  const char* expected;
+  std::vector<std::string> names;
+};
+
+class ConvertParametersTest : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertParametersTest, ReplacesOnlyRealParameters) {
+  const ConvertCase& c = GetParam();
+  ConvertedSql out = ConvertParameters(c.sql, c.style);
+  EXPECT_EQ(out.sql, c.expected);
+  EXPECT_EQ(out.names, c.names);
+}
+
+constexpr auto Q = PlaceholderStyle::Question;
+constexpr auto N = PlaceholderStyle::Numbered;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertParametersTest,
+    ::testing::Values(
+        ConvertCase{"SELECT * FROM CADCOR_001 WHERE COR = :COR", Q, "SELECT * FROM CADCOR_001 WHERE COR = ?", {"COR"}},
+        ConvertCase{"INSERT INTO T (A,B) VALUES (:A,\n:b_2)", N, "INSERT INTO T (A,B) VALUES ($1,\n$2)", {"A", "b_2"}},
+        // The same name (in any case) reuses its number; "?" repeats it.
+        ConvertCase{"WHERE A = :x OR B = :X", N, "WHERE A = $1 OR B = $1", {"x"}},
+        ConvertCase{"WHERE A = :x OR B = :X", Q, "WHERE A = ? OR B = ?", {"x", "X"}},
+        // Quotes, quoted identifiers and comments keep their colons.
+        ConvertCase{"SELECT '12:30:00', ':A' FROM T WHERE C = :C", Q, "SELECT '12:30:00', ':A' FROM T WHERE C = ?",
+                    {"C"}},
+        ConvertCase{"SELECT 'it''s :no' FROM T WHERE C = :C", Q, "SELECT 'it''s :no' FROM T WHERE C = ?", {"C"}},
+        ConvertCase{"SELECT \"A:B\" FROM T", Q, "SELECT \"A:B\" FROM T", {}},
+        ConvertCase{"SELECT 1 -- :A\nFROM T /* :B */ WHERE X = :C", Q, "SELECT 1 -- :A\nFROM T /* :B */ WHERE X = ?",
+                    {"C"}},
+        // Casts, assignments, array slices and a lone colon are not parameters.
+        ConvertCase{"SELECT :V::numeric, X::text FROM T", N, "SELECT $1::numeric, X::text FROM T", {"V"}},
+        ConvertCase{"SELECT A[1:2], B := 3, ': ' || : FROM T", Q, "SELECT A[1:2], B := 3, ': ' || : FROM T", {}},
+        // Firebird's system names keep their "$"; a parameter name may hold one.
+        ConvertCase{"SELECT 1 FROM RDB$DATABASE WHERE :P$1 = 1", Q, "SELECT 1 FROM RDB$DATABASE WHERE ? = 1", {"P$1"}},
+        // PostgreSQL's dollar-quoted and E'' strings.
+        ConvertCase{"SELECT $$ :A $$, $t$ it's :B $t$, :C", N, "SELECT $$ :A $$, $t$ it's :B $t$, $1", {"C"}},
+        ConvertCase{"SELECT E'\\' :A', :B", N, "SELECT E'\\' :A', $1", {"B"}},
+        // An unclosed quote runs to the end; nothing inside is a parameter.
+        ConvertCase{"SELECT 'abc :A", Q, "SELECT 'abc :A", {}},
+        ConvertCase{"SELECT /* :A", Q, "SELECT /* :A", {}},
+        ConvertCase{"", Q, "", {}},
+        // Text after the SQL's last character.
+        ConvertCase{"WHERE A = :", Q, "WHERE A = :", {}}));
+
+TEST(OrderParametersTest, MatchesNamesWithoutRegardToCaseAndReportsMissingOnes) {
+  Query q("x");
+  q.bind("cor", std::string("001")).bind("QTDE", std::int64_t{5});
+  auto values = OrderParameters({"COR", "qtde", "Cor"}, q);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(std::get<std::string>(*values[0]), "001");
+  EXPECT_EQ(std::get<std::int64_t>(*values[1]), 5);
+  EXPECT_EQ(values[2], values[0]);
+
+  try {
+    OrderParameters({"COR", "FALTA"}, q);
+    FAIL() << "a parameter without value must be refused";
+  } catch (const DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("FALTA"), std::string::npos);
+  }
+}
+
+struct SplitCase {
+  const char* script;
+  std::vector<std::string> statements;
+};
+
+class SplitStatementsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitStatementsTest, SplitsOnSemicolonsOutsideQuotesAndComments) {
+  EXPECT_EQ(SplitStatements(GetParam().script), GetParam().statements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitStatementsTest,
+    ::testing::Values(
+        SplitCase{"CREATE TABLE A (X INT);\nINSERT INTO A VALUES (1);", {"CREATE TABLE A (X INT)", "INSERT INTO A VALUES (1)"}},
+        SplitCase{"INSERT INTO A VALUES ('a;b');INSERT INTO \"B;C\" VALUES (2)",
+                  {"INSERT INTO A VALUES ('a;b')", "INSERT INTO \"B;C\" VALUES (2)"}},
+        SplitCase{"-- heading; not a statement\nSELECT 1; /* ; */ SELECT 2 ;\n\n  ;  -- trailing;\n",
+                  {"-- heading; not a statement\nSELECT 1", "/* ; */ SELECT 2"}},
+        SplitCase{"", {}},
+        SplitCase{"SELECT 'x''; y' FROM T", {"SELECT 'x''; y' FROM T"}}));
+
+}  // namespace
+}  // namespace navro::db

@@ -130,7 +130,7 @@ TEST_F(ServerSkeleton, HostileInputIsAnsweredOrDroppedWithoutHarm) {
 TEST_F(ServerSkeleton, LogLinesHaveTimeBarMessageAndAnEmptyLine) {
   const std::string log = server_->logText();
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(^\d\d:\d\d:\d\d \| Servidor iniciado na porta \d+\.\n\n)")))
+  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"((^|\n\n)\d\d:\d\d:\d\d \| Servidor iniciado na porta \d+\.\n\n)")))
       << log;
   EXPECT_NE(server_->logFile().filename().string().find("NAVROServidorAPL_"), std::string::npos);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// A route suite's world: a fresh database of this run's engine with the ERP
+// schema and demo data, and the real server binary on it. One per suite.
+//
+// Firebird runs share the database file between the test process and the
+// server through a Firebird root in SuperClassic mode (FIREBIRD is set for
+// the whole test process at start-up), so tests can check rows directly.
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "HttpClient.h"
+#include "ServerProcess.h"
+#include "TestDatabase.h"
+
+namespace navro::test {
+
+// VX.ini text for a database, the port and further [Servico2] lines.
+std::string VxIniFor(const db::ConnectionParams& params, int port, const std::string& servico2Extra = "",
+                     const std::string& bancoExtra = "");
+
+class ServerWithDatabase : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { StartSuite("", ""); }
+  static void TearDownTestSuite();
+
+ protected:
+  // Creates the database and starts the server with extra VX.ini lines.
+  static void StartSuite(const std::string& servico2Extra, const std::string& bancoExtra);
+  void SetUp() override;
+
+  static int port() { return port_; }
+  static ServerProcess& server() { return *server_; }
+  static TestDatabase& database() { return *database_; }
+  static Engine engine() { return database_->engine(); }
+  // A connection of the test process to the suite's database.
+  static std::unique_ptr<db::Connection> connect() { return database_->connect(); }
+  // The first column of the first row of a query, as text ("" when no row).
+  static std::string Scalar(const std::string& sql);
+
+  // Requests with the demo token.
+  static HttpResponse get(const std::string& target);
+  static HttpResponse post(const std::string& target, const std::string& body);
+  // The body parsed as JSON (fails the test when it is not JSON).
+  static boost::json::value Json(const HttpResponse& r);
+
+ private:
+  static inline std::unique_ptr<TestDatabase> database_;
+  static inline std::unique_ptr<ServerProcess> server_;
+  static inline int port_ = 0;
+  static inline std::string problem_;
+  static inline bool skippable_ = false;
+};
+
+// The token of the demo user.
+inline constexpr const char* kDemoToken = "demo-token-001";
+
+}  // namespace navro::test

@@ -1,5 +1,6 @@
 #include "Main/Routes.h"
 
+#include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
 #include "Controllers/Server.h"
 
@@ -16,6 +17,7 @@ namespace navro {
 // PrecoParteProduto Medida MedidaProduto Empresa Cotacao Email OrdemTinturaria
 // ProducaoFuncionario Imagem GrupoCliente Boleto RastreioFatura Mensagem CRM
 void RegisterRoutes(http::Router& router) {
+  controllers::Pedido::Registry(router);
   controllers::Cor::Registry(router);
   controllers::Server::Registry(router);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "Platform/Db/Pool.h"
 #include "Platform/Db/Setup.h"
 #include "Utils/Text.h"
 
@@ -89,6 +90,7 @@ TestDatabase::TestDatabase(Engine engine) : engine_(engine) {
 }
 
 TestDatabase::~TestDatabase() {
+  db::CloseIdleConnections(params_);
   try {
     db::DropDatabase(params_);
   } catch (const std::exception& e) {

@@ -46,7 +46,9 @@ class TestDatabase {
   // Creates the database. Throws DatabaseUnavailable when the PostgreSQL
   // server does not answer, db::DbError on any other failure.
   explicit TestDatabase(Engine engine = TestEngine());
-  ~TestDatabase();  // drops the database (and the Firebird folder)
+  // Closes the pooled idle connections to the database and drops it (and the
+  // Firebird folder).
+  ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;
 

@@ -82,6 +82,17 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     }
   }
 
+  void closeIdle() {
+    std::deque<Idle> old;
+    {
+      std::lock_guard lock(mutex_);
+      old.swap(idle_);
+      for (const Idle& entry : old)
+        if (entry.generation == generation_) --open_;
+    }
+    cv_.notify_all();
+  }
+
   // A borrowed connection comes back: kept when healthy and of the current settings.
   void giveBack(std::unique_ptr<Connection> conn, std::uint64_t gen) noexcept {
     bool keep = conn && conn->healthy();
@@ -178,18 +189,30 @@ void PooledConnection::release() {
   conn_.reset();
 }
 
-PooledConnection Acquire(const ConnectionParams& params, const PoolOptions& options) {
-  if (!options.pooled) return PooledConnection(nullptr, Connect(params), 0);
+namespace {
+
+// The process-wide pools by database identity. Pools are never removed.
+std::shared_ptr<ConnectionPool> FindPool(const ConnectionParams& params, bool create) {
   static std::mutex registryMutex;
   static std::map<std::string, std::shared_ptr<ConnectionPool>> registry;
-  std::shared_ptr<ConnectionPool> pool;
-  {
-    std::lock_guard lock(registryMutex);
-    auto& slot = registry[params.key()];
-    if (!slot) slot = std::make_shared<ConnectionPool>(params);
-    pool = slot;
-  }
-  return pool->borrow(params, options);
+  std::lock_guard lock(registryMutex);
+  auto it = registry.find(params.key());
+  if (it != registry.end()) return it->second;
+  if (!create) return nullptr;
+  auto pool = std::make_shared<ConnectionPool>(params);
+  registry.emplace(params.key(), pool);
+  return pool;
+}
+
+}  // namespace
+
+PooledConnection Acquire(const ConnectionParams& params, const PoolOptions& options) {
+  if (!options.pooled) return PooledConnection(nullptr, Connect(params), 0);
+  return FindPool(params, true)->borrow(params, options);
+}
+
+void CloseIdleConnections(const ConnectionParams& params) {
+  if (auto pool = FindPool(params, false)) pool->closeIdle();
 }
 
 }  // namespace navro::db

@@ -55,4 +55,8 @@ struct PoolOptions {
 // new connection, closed when returned.
 PooledConnection Acquire(const ConnectionParams& params, const PoolOptions& options = {});
 
+// Closes the idle connections of the pool of that database (borrowed ones stay
+// until they come back), e.g. before the database is dropped or replaced.
+void CloseIdleConnections(const ConnectionParams& params);
+
 }  // namespace navro::db

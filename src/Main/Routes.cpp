@@ -1,8 +1,21 @@
 #include "Main/Routes.h"
 
+#include "Controllers/Colecao.h"
+#include "Controllers/Condicao.h"
+#include "Controllers/Defeito.h"
+#include "Controllers/Familia.h"
+#include "Controllers/Grupo.h"
+#include "Controllers/Linha.h"
+#include "Controllers/Maquina.h"
+#include "Controllers/Marca.h"
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
+#include "Controllers/Prazo.h"
+#include "Controllers/Regiao.h"
 #include "Controllers/Server.h"
+#include "Controllers/Setor.h"
+#include "Controllers/Subgrupo.h"
+#include "Controllers/Transportadora.h"
 
 namespace navro {
 
@@ -19,7 +32,20 @@ namespace navro {
 void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
   controllers::Cor::Registry(router);
+  controllers::Colecao::Registry(router);
+  controllers::Transportadora::Registry(router);
+  controllers::Condicao::Registry(router);
+  controllers::Defeito::Registry(router);
+  controllers::Maquina::Registry(router);
+  controllers::Setor::Registry(router);
+  controllers::Prazo::Registry(router);
+  controllers::Grupo::Registry(router);
+  controllers::Subgrupo::Registry(router);
+  controllers::Marca::Registry(router);
+  controllers::Linha::Registry(router);
+  controllers::Familia::Registry(router);
   controllers::Server::Registry(router);
+  controllers::Regiao::Registry(router);
 }
 
 }  // namespace navro

@@ -79,4 +79,15 @@ boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, cons
   return CreatedAnswer(spec.answer, code);
 }
 
+std::string AndEquals(std::string_view column, std::string_view value) {
+  if (Blank(value)) return "";
+  return "\nAND " + std::string(column) + " = " + utils::QuotedStr(value);
+}
+
+std::string AndLike(std::string_view column, std::string_view value) {
+  if (Blank(value)) return "";
+  return "\nAND UPPER(" + std::string(column) + ") LIKE " +
+         utils::QuotedStr(utils::UpperCase("%" + std::string(value) + "%"));
+}
+
 }  // namespace navro::services

@@ -51,4 +51,11 @@ struct CreateSpec {
 boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const CreateSpec& spec,
                                       std::string_view body, const std::string& empresa);
 
+// Optional filters of list queries, one "AND" line each after "WHERE 1=1";
+// both give "" when the value is blank, so an absent filter adds nothing.
+// "\nAND <column> = '<value>'"
+std::string AndEquals(std::string_view column, std::string_view value);
+// "\nAND UPPER(<column>) LIKE '%<VALUE>%'" (value upper-cased)
+std::string AndLike(std::string_view column, std::string_view value);
+
 }  // namespace navro::services

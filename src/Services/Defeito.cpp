@@ -1,0 +1,14 @@
+#include "Services/Defeito.h"
+
+#include "Services/ServiceHelpers.h"
+
+namespace navro::services {
+
+boost::json::array TServiceDefeito::Get(const std::string& codigo, const std::string& grupo,
+                                        const std::string& empresa) {
+  const std::string sql = "SELECT CODIGO, SETOR, DESCRICAO, QUALIDADE\nFROM " + DBLocal("DEFEITO", empresa) +
+                          "\nWHERE 1=1" + AndEquals("CODIGO", codigo) + AndEquals("GRUPO", grupo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+}
+
+}  // namespace navro::services

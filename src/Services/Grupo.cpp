@@ -1,0 +1,42 @@
+#include "Services/Grupo.h"
+
+#include "Services/ServiceHelpers.h"
+
+namespace navro::services {
+namespace {
+
+bool IsMaterial(const std::string& tipo) { return tipo == "M"; }
+
+}  // namespace
+
+boost::json::array TServiceGrupo::Get(const std::string& codigo, const std::string& tipo, const std::string& empresa) {
+  const std::string sql = IsMaterial(tipo) ? "SELECT CODIGO, DESCRICAO\nFROM " + DBLocal("GRUPO_MA", empresa)
+                                           : "SELECT *\nFROM " + DBLocal("GRUPO_PA", empresa);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql + "\nWHERE 1=1" + AndEquals("CODIGO", codigo))));
+}
+
+boost::json::array TServiceGrupo::Post(const std::string& body, const std::string& tipo, const std::string& empresa) {
+  static const CreateSpec material{
+      "GRUPO_MA",
+      "CODIGO",
+      3,
+      {{"DESCRICAO", "descricao inválida."}},
+      "CADASTRO DE GRUPO MATERIAL",
+      [](const std::string& code, const db::DataSet&) { return "INCLUSAO DO GRUPO MATERIAL " + code; },
+      "Grupo cadastrado com sucesso"};
+  static const CreateSpec product{"GRUPO_PA",
+                                  "CODIGO",
+                                  3,
+                                  {{"DESCRICAO", "descricao inválida."},
+                                   {"PRIORIDADE", "prioridade inválida."},
+                                   {"LOTE", "lote inválido."},
+                                   {"PRECO", "preco inválido."}},
+                                  "GRUPOS DE PRODUTOS",
+                                  [](const std::string& code, const db::DataSet& row) {
+                                    return "INCLUSAO DO GRUPO: " + code + " - " + FieldText(row, "DESCRICAO");
+                                  },
+                                  "Grupo cadastrado com sucesso"};
+  return CreateWithNextCode(*this, IsMaterial(tipo) ? material : product, body, empresa);
+}
+
+}  // namespace navro::services

@@ -4,7 +4,7 @@
 namespace navro::controllers::Server {
 
 // GET /GetVersaoServ, /TesteConexao and /testeConexao: fixed answers that
-// touch no database.
+// touch no database. GET /Versao: the server's version and build date.
 void Registry(http::Router& router);
 
 }  // namespace navro::controllers::Server

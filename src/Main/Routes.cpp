@@ -1,11 +1,15 @@
 #include "Main/Routes.h"
 
+#include "Controllers/Acesso.h"
+#include "Controllers/AcessoEmpresa.h"
 #include "Controllers/Colecao.h"
 #include "Controllers/Condicao.h"
 #include "Controllers/Defeito.h"
+#include "Controllers/Empresa.h"
 #include "Controllers/Familia.h"
 #include "Controllers/Grupo.h"
 #include "Controllers/Linha.h"
+#include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
 #include "Controllers/Marca.h"
 #include "Controllers/Pedido.h"
@@ -14,8 +18,10 @@
 #include "Controllers/Regiao.h"
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
+#include "Controllers/Sistema.h"
 #include "Controllers/Subgrupo.h"
 #include "Controllers/Transportadora.h"
+#include "Controllers/Usuario.h"
 
 namespace navro {
 
@@ -44,8 +50,14 @@ void RegisterRoutes(http::Router& router) {
   controllers::Marca::Registry(router);
   controllers::Linha::Registry(router);
   controllers::Familia::Registry(router);
+  controllers::Log::Registry(router);
   controllers::Server::Registry(router);
   controllers::Regiao::Registry(router);
+  controllers::Acesso::Registry(router);
+  controllers::AcessoEmpresa::Registry(router);
+  controllers::Usuario::Registry(router);
+  controllers::Sistema::Registry(router);
+  controllers::Empresa::Registry(router);
 }
 
 }  // namespace navro

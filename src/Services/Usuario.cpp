@@ -1,0 +1,28 @@
+#include "Services/Usuario.h"
+
+#include "Services/ServiceHelpers.h"
+#include "Utils/Text.h"
+
+namespace navro::services {
+
+using utils::QuotedStr;
+
+namespace {
+constexpr const char* kUserColumns = "SELECT CODIGO, NOME, CODREP, CODFUN\nFROM ACESSO_USUARIOS\n";
+}
+
+boost::json::array TServiceUsuario::GetLista(const std::string& codigo, const std::string& nome) {
+  std::string sql = std::string(kUserColumns) + "WHERE 1 = 1";
+  if (!Blank(nome)) sql += "\nAND UPPER(NOME) LIKE " + QuotedStr("%" + utils::UpperCase(nome) + "%");
+  if (!Blank(codigo)) sql += "\nAND CODIGO = " + QuotedStr(codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+}
+
+boost::json::array TServiceUsuario::Get(const std::string& codigo, const std::string& nome) {
+  std::string sql = std::string(kUserColumns) + "WHERE 1 = 2";
+  if (!Blank(nome)) sql += "\nOR NOME = " + QuotedStr(nome);
+  if (!Blank(codigo)) sql += "\nOR CODIGO = " + QuotedStr(codigo);
+  return RowsOrNotFound(Open(PrepareSQL(sql)));
+}
+
+}  // namespace navro::services

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include <boost/json/array.hpp>
+
+#include "Providers/Connection.h"
+
+namespace navro::services {
+
+// The ERP's users (table ACESSO_USUARIOS): code, name, sales representative
+// and employee; never their password or token.
+class TServiceUsuario : public providers::TProviderConnection {
+ public:
+  // Users whose name contains `nome` (any case) and whose code is `codigo`
+  // (blank filters are left out). Paged.
+  boost::json::array GetLista(const std::string& codigo, const std::string& nome);
+  // Users whose code is `codigo` or whose name is exactly `nome`. Throws
+  // "Nenhum registro encontrado." when there is none, like the list.
+  boost::json::array Get(const std::string& codigo, const std::string& nome);
+};
+
+}  // namespace navro::services

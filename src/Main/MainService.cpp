@@ -4,6 +4,9 @@
 
 #include "Main/Routes.h"
 #include "Middlewares/HandleException.h"
+#include "Middlewares/RateLimit.h"
+#include "Middlewares/RoutePermission.h"
+#include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
 #include "Platform/Service/ServiceHost.h"
 #include "Utils/Ini.h"
@@ -20,6 +23,8 @@ void TMainService::ServiceCreate() {
   service::TakeServiceNameFromManager(name_, displayName_);
   limiteReq_ = utils::IniToInt(utils::LerIni("Servico2", "LimiteReq", ""), 0);
 
+  middlewares::SetValidateToken(true);
+
   http::CorsSettings cors;
   cors.allowedOrigin = "*";
   cors.allowCredentials = "true";
@@ -32,8 +37,9 @@ void TMainService::ServiceCreate() {
   pipeline_.use(http::CorsFilter(cors));
   pipeline_.use(http::JsonBodyFilter("UTF-8"));
   pipeline_.use(middlewares::HandleException);
-  // Rate limit (only when LimiteReq > 0), token validation and route
-  // permission filters take their places here.
+  if (limiteReq_ > 0) pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr));
+  pipeline_.use(middlewares::ValidateToken);
+  pipeline_.use(middlewares::RoutePermission);
   pipeline_.use(http::OctetStreamFilter());
 
   RegisterRoutes(pipeline_.router());

@@ -2,6 +2,7 @@
 
 #include "Controllers/Acesso.h"
 #include "Controllers/AcessoEmpresa.h"
+#include "Controllers/Autenticacao.h"
 #include "Controllers/Colecao.h"
 #include "Controllers/Condicao.h"
 #include "Controllers/Defeito.h"
@@ -55,6 +56,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Regiao::Registry(router);
   controllers::Acesso::Registry(router);
   controllers::AcessoEmpresa::Registry(router);
+  controllers::Autenticacao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
   controllers::Empresa::Registry(router);

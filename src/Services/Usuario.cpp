@@ -25,4 +25,21 @@ boost::json::array TServiceUsuario::Get(const std::string& codigo, const std::st
   return RowsOrNotFound(Open(PrepareSQL(sql)));
 }
 
+bool TServiceUsuario::AcessoMetodo(const std::string& path, const std::string& token) {
+  const std::string anyToken = "SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE TOKEN IS NOT NULL\nAND TOKEN <> " + QuotedStr("");
+  if (Open(PrepareSQL(anyToken)).empty()) return true;
+
+  db::DataSet user = Open(PrepareSQL("SELECT CODIGO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + QuotedStr(token)));
+  if (user.empty()) return false;
+  user.first();
+  const std::string codigo = FieldText(user, "CODIGO");
+
+  const std::string rights = "SELECT CODIGO\nFROM ACESSO_METODO\nWHERE CODIGO = " + QuotedStr(codigo);
+  if (Open(PrepareSQL(rights)).empty()) return true;
+
+  const std::string listed = "SELECT METODO\nFROM ACESSO_METODO\nWHERE CODIGO = " + QuotedStr(codigo) +
+                             "\nAND UPPER(METODO) = " + QuotedStr(utils::UpperCase(path));
+  return !Open(PrepareSQL(listed)).empty();
+}
+
 }  // namespace navro::services

@@ -96,10 +96,23 @@ TEST_F(ServerSkeleton, MalformedJsonIsRefusedOnlyForExactContentType) {
 }
 
 TEST_F(ServerSkeleton, UnknownRouteAnswersTheJsonErrorShape) {
-  auto r = Get(port_, "/NaoExiste/1");
+  // A path that matches no route is judged by the token filter as it stands:
+  // it contains an exempt text, so the router answers.
+  auto r = Get(port_, "/NaoExiste/TesteConexao");
   EXPECT_EQ(r.status, 404);
   EXPECT_EQ(r.body, R"([{"error":"Not Found"}])");
   ExpectCors(r);
+}
+
+TEST_F(ServerSkeleton, TokenFilterRefusesWhenTheTokensCannotBeRead) {
+  // No database configured: the stored tokens cannot be read.
+  for (const char* target : {"/NaoExiste/1", "/Cor"}) {
+    auto r = Get(port_, target, {{"token", "whatever"}});
+    EXPECT_EQ(r.status, 401) << target;
+    EXPECT_EQ(r.body.rfind(R"([{"method-error-400":"N\u00E3o autorizado: )", 0), 0u) << r.body;
+    ExpectCors(r);
+  }
+  EXPECT_NE(server_->logText().find(" | Erro ao validar token: "), std::string::npos);
 }
 
 TEST_F(ServerSkeleton, KeepAliveServesSeveralRequestsOnOneConnection) {

@@ -1,0 +1,26 @@
+#pragma once
+// Which requests the security filters let pass unchecked. Each filter has a
+// list of texts; a request is exempt when the path of the route it matched
+// (its registered pattern, "/Cor/:cor"), in upper case, contains one of them.
+// Values a client puts into path parameters therefore never make a request
+// exempt: "/Cor/VERSAO" is checked like "/Cor/AZ". A request that matches no
+// route is judged by its path as it stands.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Platform/Http/Request.h"
+
+namespace navro::middlewares {
+
+// The upper-cased text the exempt lists are matched against.
+std::string ExemptionSubject(const http::Request& req);
+
+bool IsExempt(const http::Request& req, std::span<const std::string_view> texts);
+
+// The texts that exempt a request from the token and route-permission filters.
+inline constexpr std::array<std::string_view, 6> kSecurityExemptTexts = {
+    "GETVERSAOSERV", "VERSAO", "TESTECONEXAO", "ALTERARSTATUSFINANCEIRO", "AUTENTICAR", "DESCONECTAR"};
+
+}  // namespace navro::middlewares

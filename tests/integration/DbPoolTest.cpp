@@ -62,6 +62,16 @@ TEST_F(PoolTest, AnOpenTransactionIsRolledBackOnReturn) {
   EXPECT_EQ(rows(), 1u);
 }
 
+TEST_F(PoolTest, IdleConnectionsHoldNoTableAgainstDdl) {
+  {
+    PooledConnection c = Acquire(params());
+    c->open("SELECT ID FROM MOV");
+  }
+  // Firebird refuses DDL on a table that an open transaction has read.
+  EXPECT_NO_THROW(admin_->execute("DROP TABLE MOV"));
+  admin_->execute("CREATE TABLE MOV (ID INTEGER NOT NULL PRIMARY KEY)");
+}
+
 TEST_F(PoolTest, BrokenConnectionsAreDiscardedAndDoNotTakeASlot) {
   PoolOptions one;
   one.maxConnections = 1;

@@ -72,6 +72,22 @@ TEST(OrderParametersTest, MatchesNamesWithoutRegardToCaseAndReportsMissingOnes) 
   }
 }
 
+TEST(BindQueryTest, AQueryWithoutValuesGoesAsWritten) {
+  // Procedure bodies name their variables with ":".
+  Query ddl("CREATE PROCEDURE P RETURNS (N INTEGER) AS BEGIN SELECT 1 FROM RDB$DATABASE INTO :N; SUSPEND; END");
+  BoundSql bound = BindQuery(ddl, PlaceholderStyle::Question);
+  EXPECT_EQ(bound.sql, ddl.sql);
+  EXPECT_TRUE(bound.names.empty());
+
+  Query q("UPDATE T SET A = :A WHERE B = :B");
+  q.bind("b", std::int64_t{2}).bind("a", std::string("x"));
+  bound = BindQuery(q, PlaceholderStyle::Numbered);
+  EXPECT_EQ(bound.sql, "UPDATE T SET A = $1 WHERE B = $2");
+  ASSERT_EQ(bound.values.size(), 2u);
+  EXPECT_EQ(*bound.values[0], Value(std::string("x")));
+  EXPECT_EQ(*bound.values[1], Value(std::int64_t{2}));
+}
+
 struct SplitCase {
   const char* script;
   std::vector<std::string> statements;

@@ -85,6 +85,12 @@ class Connection {
   // False once the connection has failed at the connection level; such a
   // connection is discarded by the pool.
   virtual bool healthy() const = 0;
+
+  // Ends what the connection keeps open between statements outside a
+  // transaction (Firebird: the read-only transaction its queries share), so
+  // that an idle connection holds no table against DDL. The pool calls it when
+  // a connection comes back. Throws DbError.
+  virtual void idle() {}
 };
 
 // Opens a connection with the backend the parameters name. Throws DbError.

@@ -74,4 +74,17 @@ std::vector<const Value*> OrderParameters(const std::vector<std::string>& names,
   return values;
 }
 
+BoundSql BindQuery(const Query& q, PlaceholderStyle style) {
+  BoundSql out;
+  if (q.params.empty()) {
+    out.sql = q.sql;
+    return out;
+  }
+  ConvertedSql converted = ConvertParameters(q.sql, style);
+  out.values = OrderParameters(converted.names, q);
+  out.sql = std::move(converted.sql);
+  out.names = std::move(converted.names);
+  return out;
+}
+
 }  // namespace navro::db

@@ -31,4 +31,15 @@ ConvertedSql ConvertParameters(std::string_view sql, PlaceholderStyle style);
 // the first parameter without a value.
 std::vector<const Value*> OrderParameters(const std::vector<std::string>& names, const Query& q);
 
+// The SQL text a client library gets for a query, with the values of its
+// placeholders in order. A query without bound values goes as written: SQL
+// that declares no parameters may still hold ":name" (the variables of
+// Firebird procedure bodies).
+struct BoundSql {
+  std::string sql;
+  std::vector<std::string> names;
+  std::vector<const Value*> values;  // point into the query
+};
+BoundSql BindQuery(const Query& q, PlaceholderStyle style);
+
 }  // namespace navro::db

@@ -96,9 +96,10 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   // A borrowed connection comes back: kept when healthy and of the current settings.
   void giveBack(std::unique_ptr<Connection> conn, std::uint64_t gen) noexcept {
     bool keep = conn && conn->healthy();
-    if (keep && conn->inTransaction()) {
+    if (keep) {
       try {
-        conn->rollback();
+        if (conn->inTransaction()) conn->rollback();
+        conn->idle();
         keep = conn->healthy() && !conn->inTransaction();
       } catch (...) {
         keep = false;

@@ -27,6 +27,8 @@ bool IsConnectionLostCode(ISC_STATUS code) {
   }
 }
 
+}  // namespace
+
 // Walks the status vector's argument pairs and collects the error codes.
 std::vector<ISC_STATUS> ErrorCodes(const ISC_STATUS* status) {
   std::vector<ISC_STATUS> codes;
@@ -45,8 +47,6 @@ std::vector<ISC_STATUS> ErrorCodes(const ISC_STATUS* status) {
   }
   return codes;
 }
-
-}  // namespace
 
 DbError ErrorFromStatus(const ISC_STATUS* status) {
   std::string message;

@@ -19,6 +19,8 @@ inline bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1
 // DbError with the interpreted message of a failed call, flagged for lost
 // connections and unique-key violations.
 DbError ErrorFromStatus(const ISC_STATUS* status);
+// The error codes of a failed call, the primary one first.
+std::vector<ISC_STATUS> ErrorCodes(const ISC_STATUS* status);
 [[noreturn]] void ThrowStatus(const ISC_STATUS* status);
 inline void Check(const ISC_STATUS* status) {
   if (Failed(status)) ThrowStatus(status);

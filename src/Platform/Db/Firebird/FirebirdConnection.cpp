@@ -10,11 +10,21 @@ namespace {
 
 constexpr int kLockTimeoutSeconds = 60;
 
-std::string TransactionParameterBlock() {
+const std::string& TransactionParameterBlock() {
+  static const std::string tpb = [] {
   std::string tpb{static_cast<char>(isc_tpb_version3), static_cast<char>(isc_tpb_write),
                   static_cast<char>(isc_tpb_read_committed), static_cast<char>(isc_tpb_rec_version),
                   static_cast<char>(isc_tpb_wait), static_cast<char>(isc_tpb_lock_timeout), 4};
   for (int i = 0; i < 4; ++i) tpb += static_cast<char>((kLockTimeoutSeconds >> (8 * i)) & 0xFF);
+  return tpb;
+  }();
+  return tpb;
+}
+
+const std::string& ReadOnlyTransactionParameterBlock() {
+  static const std::string tpb{static_cast<char>(isc_tpb_version3), static_cast<char>(isc_tpb_read),
+                               static_cast<char>(isc_tpb_read_committed), static_cast<char>(isc_tpb_rec_version),
+                               static_cast<char>(isc_tpb_nowait)};
   return tpb;
 }
 
@@ -85,6 +95,7 @@ class FirebirdConnection final : public Connection {
   ~FirebirdConnection() override {
     Status status;
     if (tr_) isc_rollback_transaction(status, &tr_);
+    if (readTr_) isc_commit_transaction(status, &readTr_);
     if (db_) isc_detach_database(status, &db_);
   }
 
@@ -101,7 +112,7 @@ class FirebirdConnection final : public Connection {
 
   void startTransaction() override {
     if (tr_) throw DbError("Já existe uma transação ativa nesta conexão.");
-    tr_ = begin();
+    tr_ = begin(TransactionParameterBlock());
   }
   bool inTransaction() const override { return tr_ != 0; }
 
@@ -131,9 +142,18 @@ class FirebirdConnection final : public Connection {
 
   bool healthy() const override { return !lost_; }
 
+  void idle() override {
+    if (!readTr_) return;
+    Status status;
+    isc_commit_transaction(status, &readTr_);
+    if (Failed(status)) {
+      readTr_ = 0;
+      fail(status);
+    }
+  }
+
  private:
-  isc_tr_handle begin() {
-    static const std::string tpb = TransactionParameterBlock();
+  isc_tr_handle begin(const std::string& tpb) {
     isc_tr_handle tr = 0;
     Status status;
     isc_start_transaction(status, &tr, 1, &db_, static_cast<unsigned short>(tpb.size()), tpb.data());
@@ -144,90 +164,126 @@ class FirebirdConnection final : public Connection {
   // Throws the error of a failed call, remembering when the connection is lost.
   void fail(const ISC_STATUS* status) {
     if (!Failed(status)) return;
+    lastCodes_ = ErrorCodes(status);
     DbError error = ErrorFromStatus(status);
     if (error.connectionLost()) lost_ = true;
     throw error;
   }
 
   // Runs one statement; fills `rows` when given. Returns the affected row count.
+  //
+  // In automatic-commit mode statements are prepared, and SELECTs run, in a
+  // read-only read-committed transaction that the connection keeps until it
+  // goes idle or runs DDL: Firebird treats such a transaction as committed
+  // from its start, and starting one per query would cost a disk write each.
+  // Other statements run in a write transaction of their own that commits.
   std::int64_t run(const Query& q, DataSet* rows) {
     if (q.sql.find('\0') != std::string::npos) throw DbError("Texto SQL inválido: contém um caractere nulo.");
-    ConvertedSql converted = ConvertParameters(q.sql, PlaceholderStyle::Question);
-    std::vector<const Value*> values = OrderParameters(converted.names, q);
+    BoundSql bound = BindQuery(q, PlaceholderStyle::Question);
+    isc_tr_handle& prepareIn = tr_ ? tr_ : readTransaction();
 
-    const bool own = tr_ == 0;  // automatic commit: a transaction for this statement only
-    isc_tr_handle tr = own ? begin() : tr_;
-    try {
-      std::int64_t affected = runIn(tr, converted, values, q, rows);
-      if (own) {
-        Status status;
-        isc_commit_transaction(status, &tr);
-        fail(status);
-      }
-      return affected;
-    } catch (const DbError& e) {
-      if (e.connectionLost()) lost_ = true;
-      if (own && tr) {
-        Status ignored;
-        isc_rollback_transaction(ignored, &tr);
-      }
-      throw;
-    } catch (...) {
-      if (own && tr) {
-        Status ignored;
-        isc_rollback_transaction(ignored, &tr);
-      }
-      throw;
-    }
-  }
-
-  std::int64_t runIn(isc_tr_handle& tr, const ConvertedSql& converted, const std::vector<const Value*>& values,
-                     const Query& q, DataSet* rows) {
     Status status;
     StatementHandle stmt(&db_);
     SqlDa out(16);
-    isc_dsql_prepare(status, &tr, stmt.get(), 0, converted.sql.c_str(), SQL_DIALECT_V6, out.get());
+    isc_dsql_prepare(status, &prepareIn, stmt.get(), 0, bound.sql.c_str(), SQL_DIALECT_V6, out.get());
     fail(status);
     if (out.growToDescribed()) {
       isc_dsql_describe(status, stmt.get(), SQL_DIALECT_V6, out.get());
       fail(status);
     }
+    Statement s{stmt.get(), out, bound, q, StatementType(stmt.get()), {}};
+    for (int i = 0; i < out.count(); ++i) s.fields.push_back(DescribeColumn(out.var(i)));
+    out.allocateOutput();
+    if (tr_) return runIn(tr_, s, rows);
 
-    Handles handles{&db_, &tr};
-    SqlDa in(static_cast<int>(values.size()));
-    XSQLDA* inDa = nullptr;
-    if (!values.empty()) {
-      isc_dsql_describe_bind(status, stmt.get(), SQL_DIALECT_V6, in.get());
+    if (s.type == isc_info_sql_stmt_select && !writesBlobs(s)) {
+      try {
+        return runIn(readTr_, s, rows);
+      } catch (const DbError&) {
+        // A selectable procedure may write: run it again where it can.
+        if (lastCodes_.empty() || lastCodes_.front() != isc_read_only_trans) throw;
+        Status ignored;
+        isc_dsql_free_statement(ignored, stmt.get(), DSQL_close);
+      }
+    }
+    // The tables the queries used stay in use while their transaction lasts.
+    if (s.type == isc_info_sql_stmt_ddl) idle();
+
+    isc_tr_handle writeTr = begin(TransactionParameterBlock());
+    try {
+      std::int64_t affected = runIn(writeTr, s, rows);
+      isc_commit_transaction(status, &writeTr);
       fail(status);
-      if (in.count() != static_cast<int>(values.size()))
+      return affected;
+    } catch (...) {
+      if (writeTr) {
+        Status ignored;
+        isc_rollback_transaction(ignored, &writeTr);
+      }
+      throw;
+    }
+  }
+
+  isc_tr_handle& readTransaction() {
+    if (!readTr_) readTr_ = begin(ReadOnlyTransactionParameterBlock());
+    return readTr_;
+  }
+
+  // A prepared statement and what it runs with.
+  struct Statement {
+    isc_stmt_handle* handle;
+    SqlDa& out;
+    const BoundSql& bound;
+    const Query& query;
+    int type;
+    std::vector<Field> fields;
+  };
+
+  // True when a parameter goes into a blob, which a read-only transaction cannot create.
+  bool writesBlobs(const Statement& s) {
+    if (s.bound.values.empty()) return false;
+    SqlDa in(static_cast<int>(s.bound.values.size()));
+    Status status;
+    isc_dsql_describe_bind(status, s.handle, SQL_DIALECT_V6, in.get());
+    fail(status);
+    for (int i = 0; i < std::min<int>(in.count(), static_cast<int>(s.bound.values.size())); ++i)
+      if ((in.var(i).sqltype & ~1) == SQL_BLOB && !IsNull(*s.bound.values[static_cast<std::size_t>(i)])) return true;
+    return false;
+  }
+
+  std::int64_t runIn(isc_tr_handle& tr, const Statement& s, DataSet* rows) {
+    Status status;
+    Handles handles{&db_, &tr};
+    SqlDa in(static_cast<int>(s.bound.values.size()));
+    XSQLDA* inDa = nullptr;
+    if (!s.bound.values.empty()) {
+      isc_dsql_describe_bind(status, s.handle, SQL_DIALECT_V6, in.get());
+      fail(status);
+      if (in.count() != static_cast<int>(s.bound.values.size()))
         throw DbError("O comando tem " + std::to_string(in.count()) + " parâmetros, mas " +
-                      std::to_string(values.size()) + " foram encontrados no texto SQL.");
-      for (std::size_t i = 0; i < values.size(); ++i)
-        BindParameter(in.var(static_cast<int>(i)), *values[i], in, handles, converted.names[i]);
+                      std::to_string(s.bound.values.size()) + " foram encontrados no texto SQL.");
+      for (std::size_t i = 0; i < s.bound.values.size(); ++i)
+        BindParameter(in.var(static_cast<int>(i)), *s.bound.values[i], in, handles, s.bound.names[i]);
       inDa = in.get();
     }
+    if (rows) *rows = DataSet(s.fields);
 
-    std::vector<Field> fields;
-    for (int i = 0; i < out.count(); ++i) fields.push_back(DescribeColumn(out.var(i)));
-    out.allocateOutput();
-    if (rows) *rows = DataSet(fields);
-
-    const int type = StatementType(stmt.get());
-    if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-      isc_dsql_execute(status, &tr, stmt.get(), SQL_DIALECT_V6, inDa);
+    if (s.type == isc_info_sql_stmt_select || s.type == isc_info_sql_stmt_select_for_upd) {
+      isc_dsql_execute(status, &tr, s.handle, SQL_DIALECT_V6, inDa);
       fail(status);
-      if (rows) fetch(stmt.get(), out, handles, q, *rows);
+      if (rows) fetch(s.handle, s.out, handles, s.query, *rows);
+      isc_dsql_free_statement(status, s.handle, DSQL_close);
       return 0;
     }
-    if (out.count() > 0) {  // EXECUTE PROCEDURE, INSERT ... RETURNING: one row
-      isc_dsql_execute2(status, &tr, stmt.get(), SQL_DIALECT_V6, inDa, out.get());
+    if (s.out.count() > 0) {  // EXECUTE PROCEDURE, INSERT ... RETURNING: one row
+      isc_dsql_execute2(status, &tr, s.handle, SQL_DIALECT_V6, inDa, s.out.get());
       fail(status);
-      if (rows && q.skip <= 0 && q.maxRows != 0) appendRow(out, handles, *rows);
+      if (rows && s.query.skip <= 0 && s.query.maxRows != 0) appendRow(s.out, handles, *rows);
     } else {
-      isc_dsql_execute(status, &tr, stmt.get(), SQL_DIALECT_V6, inDa);
+      isc_dsql_execute(status, &tr, s.handle, SQL_DIALECT_V6, inDa);
       fail(status);
     }
-    return AffectedRows(stmt.get());
+    return AffectedRows(s.handle);
   }
 
   void fetch(isc_stmt_handle* stmt, SqlDa& out, Handles handles, const Query& q, DataSet& rows) {
@@ -256,7 +312,9 @@ class FirebirdConnection final : public Connection {
 
   Dialect dialect_;
   isc_db_handle db_ = 0;
-  isc_tr_handle tr_ = 0;
+  isc_tr_handle tr_ = 0;      // the explicit transaction
+  isc_tr_handle readTr_ = 0;  // read-only, for queries in automatic-commit mode
+  std::vector<ISC_STATUS> lastCodes_;  // of the last failure
   bool lost_ = false;
 };
 

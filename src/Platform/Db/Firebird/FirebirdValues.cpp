@@ -163,6 +163,7 @@ Field DescribeColumn(const XSQLVAR& var) {
     default:
       throw DbError("Tipo de coluna não suportado (" + std::to_string(BaseType(var)) + ") na coluna " + f.name + ".");
   }
+  if (f.kind == FieldKind::FmtBCD) f.size = -var.sqlscale;  // the scale, as for the other drivers
   return f;
 }
 

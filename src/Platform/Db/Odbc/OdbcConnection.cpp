@@ -221,17 +221,17 @@ class OdbcConnection final : public Connection {
   }
 
   std::int64_t run(const Query& q, DataSet* rows) {
-    ConvertedSql converted = ConvertParameters(q.sql, PlaceholderStyle::Question);
-    std::vector<const Value*> values = OrderParameters(converted.names, q);
+    BoundSql bound = BindQuery(q, PlaceholderStyle::Question);
+    const std::vector<const Value*>& values = bound.values;
     StatementHandle stmt(dbc_);
     if (!Ok(stmt.allocResult())) throw error(SQL_HANDLE_DBC, dbc_);
     SQLHSTMT h = stmt.get();
 
-    WideString sql = ToWide(converted.sql);
+    WideString sql = ToWide(bound.sql);
     if (!Ok(SQLPrepareW(h, sql.data(), static_cast<SQLINTEGER>(sql.size())))) throw error(SQL_HANDLE_STMT, h);
     ParameterBuffers buffers;
     for (std::size_t i = 0; i < values.size(); ++i)
-      bind(h, static_cast<SQLUSMALLINT>(i + 1), *values[i], buffers, converted.names[i]);
+      bind(h, static_cast<SQLUSMALLINT>(i + 1), *values[i], buffers, bound.names[i]);
 
     SQLRETURN rc = SQLExecute(h);
     if (!Ok(rc) && rc != SQL_NO_DATA) throw error(SQL_HANDLE_STMT, h);

@@ -50,6 +50,9 @@ class PostgresConnection final : public Connection {
       conn_ = nullptr;
       throw DbError(message, true);
     }
+    // Server notices ("table does not exist, skipping") are not errors; libpq
+    // would print them on stderr.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   }
 
   ~PostgresConnection() override {
@@ -131,23 +134,22 @@ class PostgresConnection final : public Connection {
 
   std::int64_t run(const Query& q, DataSet* rows) {
     if (q.sql.find('\0') != std::string::npos) throw DbError("Texto SQL inválido: contém um caractere nulo.");
-    ConvertedSql converted = ConvertParameters(q.sql, PlaceholderStyle::Numbered);
-    std::vector<const Value*> values = OrderParameters(converted.names, q);
-    send(converted, values);
+    send(BindQuery(q, PlaceholderStyle::Numbered));
     if (rows && !PQsetSingleRowMode(conn_)) throw DbError("Não foi possível ler o resultado linha a linha.");
     return receive(q, rows);
   }
 
-  void send(const ConvertedSql& converted, const std::vector<const Value*>& values) {
+  void send(const BoundSql& bound) {
+    const std::vector<const Value*>& values = bound.values;
     if (values.empty()) {
-      if (!PQsendQueryParams(conn_, converted.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+      if (!PQsendQueryParams(conn_, bound.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
         throw error(nullptr);
       return;
     }
     // The parameter types decide how each value is written (bytea as bytes,
     // booleans for bool parameters), so the statement is described first.
     const int n = static_cast<int>(values.size());
-    Result prepared(PQprepare(conn_, "", converted.sql.c_str(), n, nullptr));
+    Result prepared(PQprepare(conn_, "", bound.sql.c_str(), n, nullptr));
     if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) throw error(prepared.get());
     Result described(PQdescribePrepared(conn_, ""));
     if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK) throw error(described.get());
@@ -159,7 +161,7 @@ class PostgresConnection final : public Connection {
       const Value& v = *values[static_cast<std::size_t>(i)];
       if (IsNull(v)) continue;
       bool binary = false;
-      texts[i] = ParameterText(v, PQparamtype(described.get(), i), binary, converted.names[i]);
+      texts[i] = ParameterText(v, PQparamtype(described.get(), i), binary, bound.names[i]);
       pointers[i] = texts[i].c_str();
       lengths[i] = static_cast<int>(texts[i].size());
       formats[i] = binary ? 1 : 0;

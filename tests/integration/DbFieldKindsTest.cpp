@@ -162,6 +162,40 @@ TEST_P(FieldKindsTest, ColumnLabelsAndExpressionsKeepTheirNames) {
   EXPECT_EQ(ds["PRECO"], Value(2.5));
 }
 
+// Round trips cannot tell a value that is written and read back equally wrong:
+// here the database's own literals are the reference.
+TEST_P(FieldKindsTest, DatesAndNumbersMeanTheSameToTheDatabase) {
+  conn_->execute(insert(5).bind("NOME", Value{}).bind("SIGLA", Value{}).bind("PEQ", Value{}).bind("MEDIO", Value{})
+                     .bind("GRANDE", Value{}).bind("VALOR", Value{}).bind("TAXA", Value{}).bind("DIA", Value{})
+                     .bind("HORA", Value{}).bind("MOMENTO", Value{}).bind("OBS", Value{}).bind("FOTO", Value{})
+                     .bind("ATIVO", Value{}));
+  DataSet ds = conn_->open("SELECT CAST('2024-02-29' AS DATE) AS D, CAST('1858-11-16' AS DATE) AS ANTIGA,"
+                           " CAST('23:59:58' AS TIME) AS T, CAST('1999-12-31 14:30:15.250' AS TIMESTAMP) AS M,"
+                           " CAST(-12.34 AS NUMERIC(15,2)) AS N FROM " + table("KINDS") + " WHERE ID = 5");
+  ASSERT_EQ(ds.rowCount(), 1u);
+  EXPECT_EQ(ds["D"], Value(Date{2024, 2, 29}));
+  EXPECT_EQ(ds["ANTIGA"], Value(Date{1858, 11, 16}));
+  EXPECT_EQ(ds["T"], Value(Time{23, 59, 58, 0}));
+  EXPECT_EQ(ds["M"], Value(DateTime{{1999, 12, 31}, {14, 30, 15, 250}}));
+  EXPECT_EQ(ds["N"], Value(-12.34));
+
+  Query q("SELECT ID FROM " + table("KINDS") +
+          " WHERE ID = 5 AND CAST(:D AS DATE) = CAST('2024-02-29' AS DATE)"
+          " AND CAST(:ANTIGA AS DATE) = CAST('1858-11-16' AS DATE)"
+          " AND CAST(:M AS TIMESTAMP) = CAST('1999-12-31 14:30:15' AS TIMESTAMP)"
+          " AND CAST(:T AS TIME) = CAST('07:08:09' AS TIME)");
+  q.bind("D", Date{2024, 2, 29})
+      .bind("ANTIGA", Date{1858, 11, 16})
+      .bind("M", DateTime{{1999, 12, 31}, {14, 30, 15, 0}})
+      .bind("T", Time{7, 8, 9, 0});
+  EXPECT_EQ(conn_->open(q).rowCount(), 1u);
+
+  // An impossible date is refused before it reaches the database.
+  EXPECT_THROW(conn_->open(Query("SELECT ID FROM " + table("KINDS") + " WHERE CAST(:D AS DATE) IS NULL")
+                               .bind("D", Date{2023, 2, 29})),
+               db::DbError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, FieldKindsTest, ::testing::Values(Driver::Native, Driver::Odbc), DriverName);
 
 }  // namespace

@@ -58,6 +58,19 @@ TEST_P(StatementsTest, ExecuteReportsAffectedRows) {
   EXPECT_EQ(conn_->execute("DELETE FROM " + table("ITENS") + " WHERE ID = 99"), 0);
 }
 
+TEST_P(StatementsTest, OpenReturnsTheRowsOfAnyStatement) {
+  DataSet ds = conn_->open(Query("INSERT INTO " + table("ITENS") + " (ID, NOME) VALUES (:ID, 'novo') RETURNING ID, NOME")
+                               .bind("ID", std::int64_t{11}));
+  ASSERT_EQ(ds.rowCount(), 1u);
+  EXPECT_EQ(ds["ID"], Value(std::int64_t{11}));
+  EXPECT_EQ(ds["NOME"], Value(std::string("novo")));
+
+  DataSet none = conn_->open("UPDATE " + table("ITENS") + " SET NOME = 'y' WHERE ID = 11");
+  EXPECT_TRUE(none.fields().empty());
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(conn_->open("SELECT NOME FROM " + table("ITENS") + " WHERE ID = 11")["NOME"], Value(std::string("y")));
+}
+
 TEST_P(StatementsTest, ParametersAreNeverSqlText) {
   const std::string hostile = "x'); DELETE FROM " + table("ITENS") + "; --";
   conn_->execute(Query("UPDATE " + table("ITENS") + " SET NOME = :N WHERE ID = :ID")

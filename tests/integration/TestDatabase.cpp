@@ -1,10 +1,13 @@
 #include "TestDatabase.h"
 
 #include <ibase.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 
 #include "Platform/Db/Pool.h"
 #include "Platform/Db/Setup.h"
@@ -38,6 +41,50 @@ void DisableForcedWrites(const db::ConnectionParams& p) {
   isc_detach_database(status, &db);
 }
 
+// The test process that named a leftover "..._<pid>_<n>" is gone.
+bool OwnerIsGone(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  std::string_view rest = name.substr(prefix.size());
+  std::size_t sep = rest.find('_');
+  if (sep == 0 || sep == std::string_view::npos) return false;
+  pid_t pid = 0;
+  for (char c : rest.substr(0, sep)) {
+    if (c < '0' || c > '9') return false;
+    pid = pid * 10 + (c - '0');
+  }
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Test processes that were killed leave their databases behind: the first
+// database of a process removes those of processes that no longer run.
+void RemoveLeftovers(Engine engine) {
+  static std::once_flag once[2];
+  std::call_once(once[engine == Engine::Postgres ? 1 : 0], [engine] {
+    try {
+      if (engine == Engine::Firebird) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+          if (OwnerIsGone(entry.path().filename().string(), "navro-test-")) std::filesystem::remove_all(entry.path(), ec);
+        return;
+      }
+      db::ConnectionParams server = PostgresServerParams();
+      if (server.host != "localhost" && server.host != "127.0.0.1") return;  // pids of this machine only
+      server.database = "postgres";
+      auto conn = db::Connect(server);
+      db::DataSet names = conn->open("SELECT datname AS NOME FROM pg_database WHERE datname LIKE 'navro\\_test\\_%'");
+      for (names.first(); !names.eof(); names.next()) {
+        const std::string* name = std::get_if<std::string>(&names.value(0));
+        if (!name || !OwnerIsGone(*name, "navro_test_")) continue;
+        db::ConnectionParams stale = server;
+        stale.database = *name;
+        db::DropDatabase(stale);
+      }
+    } catch (const std::exception&) {
+      // Only housekeeping: an unreachable server is reported by the caller.
+    }
+  });
+}
+
 }  // namespace
 
 Engine TestEngine() {
@@ -60,6 +107,7 @@ db::ConnectionParams PostgresServerParams() {
 }
 
 TestDatabase::TestDatabase(Engine engine) : engine_(engine) {
+  RemoveLeftovers(engine);
   if (engine == Engine::Firebird) {
     folder_ = std::filesystem::temp_directory_path() / ("navro-test-" + UniqueSuffix());
     std::filesystem::create_directories(folder_);

@@ -2,17 +2,28 @@
 
 #include "Controllers/Acesso.h"
 #include "Controllers/AcessoEmpresa.h"
+#include "Controllers/Aplicacao.h"
 #include "Controllers/Autenticacao.h"
+#include "Controllers/Caixa.h"
 #include "Controllers/Colecao.h"
+#include "Controllers/Combinacao.h"
 #include "Controllers/Condicao.h"
 #include "Controllers/Defeito.h"
+#include "Controllers/Deposito.h"
 #include "Controllers/Empresa.h"
+#include "Controllers/Etiqueta.h"
+#include "Controllers/FaixaTamanho.h"
 #include "Controllers/Familia.h"
+#include "Controllers/Funcionario.h"
 #include "Controllers/Grupo.h"
 #include "Controllers/Linha.h"
 #include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
 #include "Controllers/Marca.h"
+#include "Controllers/Material.h"
+#include "Controllers/Medida.h"
+#include "Controllers/Operacao.h"
+#include "Controllers/ParteProduto.h"
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
 #include "Controllers/Prazo.h"
@@ -20,6 +31,7 @@
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
 #include "Controllers/Sistema.h"
+#include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
 #include "Controllers/Transportadora.h"
 #include "Controllers/Usuario.h"
@@ -38,10 +50,17 @@ namespace navro {
 // ProducaoFuncionario Imagem GrupoCliente Boleto RastreioFatura Mensagem CRM
 void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
+  controllers::ParteProduto::Registry(router);
+  controllers::Status::Registry(router);
+  controllers::Combinacao::Registry(router);
   controllers::Cor::Registry(router);
+  controllers::Operacao::Registry(router);
+  controllers::Etiqueta::Registry(router);
   controllers::Colecao::Registry(router);
+  controllers::Aplicacao::Registry(router);
   controllers::Transportadora::Registry(router);
   controllers::Condicao::Registry(router);
+  controllers::Funcionario::Registry(router);
   controllers::Defeito::Registry(router);
   controllers::Maquina::Registry(router);
   controllers::Setor::Registry(router);
@@ -51,14 +70,19 @@ void RegisterRoutes(http::Router& router) {
   controllers::Marca::Registry(router);
   controllers::Linha::Registry(router);
   controllers::Familia::Registry(router);
+  controllers::FaixaTamanho::Registry(router);
+  controllers::Material::Registry(router);
   controllers::Log::Registry(router);
   controllers::Server::Registry(router);
   controllers::Regiao::Registry(router);
+  controllers::Caixa::Registry(router);
+  controllers::Deposito::Registry(router);
   controllers::Acesso::Registry(router);
   controllers::AcessoEmpresa::Registry(router);
   controllers::Autenticacao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
+  controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
 }
 

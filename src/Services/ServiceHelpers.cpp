@@ -90,4 +90,10 @@ std::string AndLike(std::string_view column, std::string_view value) {
          utils::QuotedStr(utils::UpperCase("%" + std::string(value) + "%"));
 }
 
+void SetFieldValue(db::DataSet& rows, std::string_view field, db::Value value) {
+  const int i = rows.fieldIndex(field);
+  if (i < 0) throw std::runtime_error("Campo " + std::string(field) + " não encontrado.");
+  rows.value(static_cast<std::size_t>(i)) = std::move(value);
+}
+
 }  // namespace navro::services

@@ -58,4 +58,8 @@ std::string AndEquals(std::string_view column, std::string_view value);
 // "\nAND UPPER(<column>) LIKE '%<VALUE>%'" (value upper-cased)
 std::string AndLike(std::string_view column, std::string_view value);
 
+// Sets the named field of the current row; throws "Campo <field> não
+// encontrado." when the table has no such column.
+void SetFieldValue(db::DataSet& rows, std::string_view field, db::Value value);
+
 }  // namespace navro::services

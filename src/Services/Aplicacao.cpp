@@ -1,0 +1,12 @@
+#include "Services/Aplicacao.h"
+
+#include "Services/ServiceHelpers.h"
+
+namespace navro::services {
+
+boost::json::array TServiceAplicacao::Get(const std::string& codigo, const std::string& empresa) {
+  const std::string sql = "SELECT *\nFROM " + DBLocal("PCPAPL", empresa) + "\nWHERE 1=1" + AndEquals("CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+}
+
+}  // namespace navro::services

@@ -1,0 +1,12 @@
+#include "Services/Caixa.h"
+
+#include "Services/ServiceHelpers.h"
+
+namespace navro::services {
+
+boost::json::array TServiceCaixa::Get(const std::string& codigo, const std::string& empresa) {
+  const std::string sql = "SELECT *\nFROM " + DBLocal("CAIXA", empresa) + "\nWHERE 1=1" + AndEquals("CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+}
+
+}  // namespace navro::services

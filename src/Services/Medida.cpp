@@ -1,0 +1,13 @@
+#include "Services/Medida.h"
+
+#include "Services/ServiceHelpers.h"
+
+namespace navro::services {
+
+boost::json::array TServiceMedida::Get(const std::string& codigo, const std::string& empresa) {
+  const std::string sql =
+      "SELECT CODIGO, DESCRICAO\nFROM " + DBLocal("MEDIDAS", empresa) + "\nWHERE 1=1" + AndEquals("CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+}
+
+}  // namespace navro::services

@@ -15,15 +15,13 @@
 
 namespace navro::services {
 
-using pedido::FilterEquals;
-using pedido::SqlDate;
 using providers::TOperacaoLog;
-using utils::QuotedStr;
 
 boost::json::array TServicePedido::GetList(const PedidoListFilter& f) {
   const auto emissao = pedido::FilterDate(f.emissao, "Data de emissão inválida.");
   const auto alteracao = pedido::FilterDate(f.alteracao, "Data de emissão inválida.");
 
+  pedido::Binds b;
   std::string sql =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.CODCLI, ENTIDADE.NOME, ENTIDADE.CNPJ,\n"
       "PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, PEDIDO.PER_DESC, PEDIDO.VLR_DESC, PEDIDO.PGTO, PEDIDO.ENTREGA,\n"
@@ -42,22 +40,26 @@ boost::json::array TServicePedido::GetList(const PedidoListFilter& f) {
       "LEFT JOIN {ENTIDADE} ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
       "LEFT JOIN {REPRESEN} REPRESEN ON (REPRESEN.CODREP = PEDIDO.CODREP)\n"
       "WHERE 1=1";
-  if (emissao) sql += "\nAND PEDIDO.DT_EMISSAO >= " + SqlDate(emissao->date);
-  if (alteracao) sql += "\nAND PEDIDO.DT_ALTERA >= '" + HoraSQL(*alteracao, true) + "'";
-  sql += FilterEquals("ENTIDADE.CNPJ", f.cnpj) + FilterEquals("PEDIDO.CODCLI", f.codcli) +
-         FilterEquals("PEDIDO.CODREP", f.codrep) + FilterEquals("REPRESEN.CNPJ", f.cnpjRep) +
-         FilterEquals("PEDIDO.BLOQUEIO", f.statusCom) + FilterEquals("PEDIDO.FINANCEIRO", f.statusFin) +
-         pedido::SituacaoFilter(f.situacao, "ITENS");
+  if (emissao) sql += "\nAND PEDIDO.DT_EMISSAO >= " + b(emissao->date);
+  if (alteracao) sql += "\nAND PEDIDO.DT_ALTERA >= " + b(*alteracao);
+  sql += b.Equals("ENTIDADE.CNPJ", f.cnpj);
+  sql += b.Equals("PEDIDO.CODCLI", f.codcli);
+  sql += b.Equals("PEDIDO.CODREP", f.codrep);
+  sql += b.Equals("REPRESEN.CNPJ", f.cnpjRep);
+  sql += b.Equals("PEDIDO.BLOQUEIO", f.statusCom);
+  sql += b.Equals("PEDIDO.FINANCEIRO", f.statusFin);
+  sql += pedido::SituacaoFilter(f.situacao, "ITENS");
 
   sql = utils::Trim(f.todasEmpresas) == "S" ? UnionTodasEmpresas(sql, f.usuario, "PEDIDO", true)
                                             : DBLocal_SQL(sql, "", f.empresa);
   if (sql.empty()) throw std::runtime_error("Nenhum registro encontrado.");
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql + "\nORDER BY 3")));
+  return RowsOrNotFound(OpenBoundPaged(b, sql + "\nORDER BY 3"));
 }
 
 boost::json::array TServicePedido::Get(const std::string& sNumero, const std::string& sPedCli,
                                        const std::string& sEmpresa) {
   if (Blank(sNumero) && Blank(sPedCli)) throw std::runtime_error("numero / ped_cli inválido(s).");
+  pedido::Binds b;
   const std::string header =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.DT_FATURA, PEDIDO.CODCLI, ENTIDADE.CNPJ,\n"
       "ENTIDADE.NOME, PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, MENSAGEM.DESCRICAO AS MOTIVO, PEDIDO.CFOP,\n"
@@ -72,17 +74,18 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "LEFT JOIN " + DBLocal("COLECAO", sEmpresa) + " COLECAO ON (COLECAO.CODIGO = PEDIDO.COLECAO)\n"
       "LEFT JOIN " + DBLocal("REGIAO", sEmpresa) + " REGIAO ON (REGIAO.REGIAO = PEDIDO.TAB_PRE)\n"
       "LEFT JOIN " + DBLocal("REPRESEN", sEmpresa) + " REPRESEN ON (REPRESEN.CODREP = PEDIDO.CODREP)\n"
-      "WHERE 1=1" + FilterEquals("PEDIDO.NUMERO", sNumero) + FilterEquals("PEDIDO.PED_CLI", sPedCli) +
+      "WHERE 1=1" + b.Equals("PEDIDO.NUMERO", sNumero) + b.Equals("PEDIDO.PED_CLI", sPedCli) +
       "\nORDER BY PEDIDO.NUMERO";
-  db::DataSet rows = Open(PrepareSQL(header));
+  db::DataSet rows = OpenBound(b, header);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   rows.first();
   boost::json::object pedidoJson = *converter::TConverter::ForDataSet(rows).RowToJSON(converter::ncLowerCase);
-  const std::string numero = QuotedStr(pedido::Text(rows, "NUMERO"));
+  pedido::Binds byNumero;
+  const std::string numero = byNumero(pedido::Text(rows, "NUMERO"));  // the one parameter of the queries below
 
-  db::DataSet reservas = Open(PrepareSQL(
-      "SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
-      "FROM " + DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero));
+  db::DataSet reservas = OpenBound(
+      byNumero, "SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
+                "FROM " + DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero);
   reservas.first();
   pedidoJson["existe_reserva"] = pedido::Number(reservas, "TOTAL") > 0 ? "S" : "N";
   pedidoJson["reserva_liberada"] = pedido::Number(reservas, "LIBERADAS") > 0 ? "S" : "N";
@@ -112,7 +115,7 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "LEFT JOIN " + DBLocal("CADCOR", sEmpresa) + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
       "WHERE PED_ITEN.NUMERO = " + numero + "\n"
       "ORDER BY PED_ITEN.ORDEM, PED_ITEN.CODIGO, PED_ITEN.COR, PED_ITEN.TAM";
-  db::DataSet itemRows = Open(PrepareSQL(itens));
+  db::DataSet itemRows = OpenBound(byNumero, itens);
   pedidoJson["itens"] = converter::TConverter::ForDataSet(itemRows).RowsToJSON(converter::ncLowerCase).value_or(
       boost::json::array{});
 
@@ -125,7 +128,7 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "WHERE NOTA.FATURA IN (SELECT NOTAITEN.FATURA FROM " + DBLocal("NOTAITEN", sEmpresa) +
       " NOTAITEN WHERE NOTAITEN.PEDIDO = " + numero + ")\n"
       "ORDER BY NOTA.FATURA";
-  db::DataSet notaRows = Open(PrepareSQL(notas));
+  db::DataSet notaRows = OpenBound(byNumero, notas);
   pedidoJson["notas"] = converter::TConverter::ForDataSet(notaRows).RowsToJSON(converter::ncLowerCase).value_or(
       boost::json::array{});
   return boost::json::array{std::move(pedidoJson)};
@@ -143,11 +146,12 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
   const std::string bloqueio = pedido::MemberText(changes, "bloqueio");
   const std::string financeiro = pedido::MemberText(changes, "financeiro");
   const std::string usuario = Blank(sUsuario) ? "API" : sUsuario;
+  pedido::CheckLogText(usuario, "usuario inválido.");
   const std::string tabela = DBLocal("PEDIDO", sEmpresa);
-  const std::string where = "\nWHERE NUMERO = " + QuotedStr(sNumero);
 
   Connection().startTransaction();
-  db::DataSet stored = Open(PrepareSQL("SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + where));
+  pedido::Binds b;
+  db::DataSet stored = OpenBound(b, "SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + "\nWHERE NUMERO = " + b(sNumero));
   if (stored.empty()) throw std::runtime_error("pedido inválido.");
   stored.first();
   const std::string dataFatura = pedido::Text(stored, "DT_FATURA");
@@ -168,7 +172,9 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
   };
   for (const Status& s : statuses) {
     if (s.value == pedido::Text(stored, s.column) || (s.value != "0" && s.value != "1")) continue;
-    Execute(db::Query(PrepareSQL("UPDATE " + tabela + " SET " + s.column + " = " + QuotedStr(s.value) + where)));
+    pedido::Binds u;
+    const std::string set = "UPDATE " + tabela + " SET " + s.column + " = " + u(s.value);
+    ExecuteBound(u, set + "\nWHERE NUMERO = " + u(sNumero));
     const bool libera = s.value == "1";
     GerarLogERP(libera ? s.telaLiberacao : s.telaBloqueio,
                 "PEDIDO NR. " + sNumero + (libera ? s.textoLiberacao : s.textoBloqueio) + usuario + " DATA FATURA " +
@@ -184,44 +190,45 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
 
 boost::json::array TServicePedido::Delete(const std::string& sNumero, const std::string& sEmpresa) {
   if (Blank(sNumero)) throw std::runtime_error("número inválido.");
-  const std::string numero = QuotedStr(sNumero);
+  pedido::Binds byNumero;
+  const std::string numero = byNumero(sNumero);  // the one parameter of every statement below
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
 
   // The guards and the deletes see one snapshot and commit together.
   Connection().startTransaction();
-  db::DataSet pedidoRow = Open(PrepareSQL("SELECT PEDIDO.NUMERO, ENTIDADE.CNPJ\nFROM " + table("PEDIDO") +
-                                          " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
-                                          " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\nWHERE PEDIDO.NUMERO = " +
-                                          numero));
+  db::DataSet pedidoRow = OpenBound(byNumero, "SELECT PEDIDO.NUMERO, ENTIDADE.CNPJ\nFROM " + table("PEDIDO") +
+                                                 " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
+                                                 " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
+                                                 "WHERE PEDIDO.NUMERO = " + numero);
   if (pedidoRow.empty()) throw std::runtime_error("Pedido inválido.");
   pedidoRow.first();
   const std::string cnpj = pedido::Text(pedidoRow, "CNPJ");
 
-  auto any = [&](const std::string& sql) { return !Open(PrepareSQL(sql)).empty(); };
+  auto any = [&](const std::string& sql) { return !OpenBound(byNumero, sql).empty(); };
   if (any("SELECT NUMERO FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero + " AND QTDE_F > 0"))
     throw std::runtime_error("Pedido com itens faturados.");
   if (any("SELECT NUMERO FROM " + table("PED_RESERVA") + " WHERE NUMERO = " + numero))
     throw std::runtime_error("Pedido possui reserva.");
   if (any("SELECT NUMERO FROM " + table("PEDIDO3") + " WHERE NUMERO = " + numero))
     throw std::runtime_error("Pedido em expedição.");
-  db::DataSet nota = Open(PrepareSQL("SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " +
-                                     table("NOTAITEN") + " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" +
-                                     "WHERE NOTAITEN.PEDIDO = " + numero + " AND NOTA.TIPFAT = 'P'\n" +
-                                     "ORDER BY NOTA.FATURA"));
+  db::DataSet nota = OpenBound(byNumero, "SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " +
+                                            table("NOTAITEN") + " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" +
+                                            "WHERE NOTAITEN.PEDIDO = " + numero + " AND NOTA.TIPFAT = 'P'\n" +
+                                            "ORDER BY NOTA.FATURA");
   if (!nota.empty()) {
     nota.first();
     throw std::runtime_error("Pedido já faturado. Fatura: " + pedido::Text(nota, "FATURA") + ".");
   }
-  db::DataSet op = Open(PrepareSQL("SELECT NUMERO FROM " + table("OF1") + " WHERE PEDIDO = " + numero +
-                                   "\nORDER BY NUMERO"));
+  db::DataSet op =
+      OpenBound(byNumero, "SELECT NUMERO FROM " + table("OF1") + " WHERE PEDIDO = " + numero + "\nORDER BY NUMERO");
   if (!op.empty()) {
     op.first();
     throw std::runtime_error("Pedido possui OP. OP: " + pedido::Text(op, "NUMERO") + ".");
   }
 
-  const std::int64_t itens = Execute(db::Query("DELETE FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero));
+  const std::int64_t itens = ExecuteBound(byNumero, "DELETE FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero);
   for (const char* logical : {"PED_COM", "PEDIDO4", "PEDIDO"})
-    Execute(db::Query("DELETE FROM " + table(logical) + " WHERE NUMERO = " + numero));
+    ExecuteBound(byNumero, "DELETE FROM " + table(logical) + " WHERE NUMERO = " + numero);
   // GerarLogERP commits: the audit rows come after every delete, so the
   // deletes are committed together with the first of them.
   if (itens > 0)
@@ -231,6 +238,21 @@ boost::json::array TServicePedido::Delete(const std::string& sNumero, const std:
               "API", sEmpresa);
   Connection().commit();
   return boost::json::array{boost::json::object{{"resultado", "Pedido excluído."}}};
+}
+
+db::DataSet TServicePedido::OpenBound(const pedido::Binds& binds, const std::string& sql) {
+  return Connection().open(binds.Query(PrepareSQL(sql)));
+}
+
+db::DataSet TServicePedido::OpenBoundPaged(const pedido::Binds& binds, const std::string& sql) {
+  db::Query q = binds.Query(PrepareSQL(sql));
+  q.skip = static_cast<std::int64_t>(Pagina() - 1) * Offset();
+  q.maxRows = Offset();
+  return Connection().open(q);
+}
+
+std::int64_t TServicePedido::ExecuteBound(const pedido::Binds& binds, const std::string& sql) {
+  return Connection().execute(binds.Query(PrepareSQL(sql)));
 }
 
 }  // namespace navro::services

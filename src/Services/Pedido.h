@@ -14,6 +14,7 @@
 
 #include "Platform/Db/DataSet.h"
 #include "Providers/Connection.h"
+#include "Services/PedidoFields.h"
 #include "Services/PedidoRules.h"
 
 namespace navro::services {
@@ -66,6 +67,7 @@ class TServicePedido : public providers::TProviderConnection {
     std::vector<std::string> colecoesEstoque;  // collections counted by the stock check
     std::string empresa;
     std::string tabPedido, tabItens;           // physical names
+    std::vector<db::Field> colunasPedido, colunasItens;  // the tables' own columns
   };
   // An item found by ValidarItem.
   struct ItemEncontrado {
@@ -92,8 +94,13 @@ class TServicePedido : public providers::TProviderConnection {
   double SaldoEstoque(const std::string& codigo, const std::string& cor, long long quantidade,
                       const std::string& empresa, const std::vector<std::string>& colecoes, const std::string& barra,
                       const std::string& deposito, const std::string& tam);
-  // One INSERT of `row`'s current record into `table` (columns of `shape`).
-  void InserirLinha(const std::string& insertSql, const db::DataSet& shape, const db::DataSet& row);
+  // Runs a CreateInsert statement with `row`'s current record (fields by column name).
+  void InserirLinha(const std::string& insertSql, const std::vector<db::Field>& columns, const db::DataSet& row);
+
+  // Statements in the house dialect with their values bound (PrepareSQL applied).
+  db::DataSet OpenBound(const pedido::Binds& binds, const std::string& sql);
+  db::DataSet OpenBoundPaged(const pedido::Binds& binds, const std::string& sql);
+  std::int64_t ExecuteBound(const pedido::Binds& binds, const std::string& sql);
 };
 
 }  // namespace navro::services

@@ -9,11 +9,12 @@ std::vector<pedido::RegraComissao> TServicePedido::RegrasComissao(const std::str
   // The rules live in the default company. One read per order: the cascade
   // of every item then runs over these rows (ComissaoCascade), instead of up
   // to eleven queries per item.
-  db::DataSet rows = Open(PrepareSQL(
-      "SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, COMISSAO\n"
-      "FROM " + DBLocal("GRUPO_COMISSAO", "") + "\n"
-      "WHERE (CODREP = " + utils::QuotedStr(codrep) + " OR CODREP = '*')\n"
-      "ORDER BY DESC_DE"));
+  pedido::Binds b;
+  db::DataSet rows = OpenBound(
+      b, "SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, COMISSAO\n"
+         "FROM " + DBLocal("GRUPO_COMISSAO", "") + "\n"
+         "WHERE (CODREP = " + b(codrep) + " OR CODREP = '*')\n"
+         "ORDER BY DESC_DE");
   auto optional = [&rows](const char* field) -> std::optional<double> {
     if (pedido::IsNull(rows, field)) return std::nullopt;
     return pedido::Number(rows, field);

@@ -1,6 +1,5 @@
 #include "Services/PedidoFields.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include <boost/json/serialize.hpp>
@@ -47,15 +46,27 @@ void Set(db::DataSet& rows, std::string_view field, db::Value value) {
   rows.value(static_cast<std::size_t>(i)) = std::move(value);
 }
 
-std::string SqlDate(const db::Date& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.month, d.day, d.year);
-  return utils::QuotedStr(text);
+std::string Binds::operator()(db::Value value) {
+  // Firebird types a parameter after the column it meets: a text longer than
+  // that column would fail with a truncation error instead of not matching.
+  // A text parameter therefore carries its own length.
+  const auto* text = std::get_if<std::string>(&value);
+  const std::size_t length = text ? text->size() : 0;
+  values_.push_back(std::move(value));
+  const std::string name = ":P" + std::to_string(values_.size());
+  if (!text || length > kMaxCastLength) return name;
+  return "CAST(" + name + " AS VARCHAR(" + std::to_string(length == 0 ? 1 : length) + "))";
 }
 
-std::string FilterEquals(std::string_view column, std::string_view value) {
+std::string Binds::Equals(std::string_view column, std::string_view value) {
   if (utils::Trim(value).empty()) return "";
-  return "\nAND " + std::string(column) + " = " + utils::QuotedStr(value);
+  return "\nAND " + std::string(column) + " = " + (*this)(std::string(value));
+}
+
+db::Query Binds::Query(std::string sql) const {
+  db::Query q(std::move(sql));
+  for (std::size_t i = 0; i < values_.size(); ++i) q.bind("P" + std::to_string(i + 1), values_[i]);
+  return q;
 }
 
 std::string MemberText(const boost::json::object& obj, std::string_view key) {
@@ -70,6 +81,10 @@ std::optional<db::DateTime> FilterDate(const std::string& text, const std::strin
   auto parsed = utils::ParseDateTime(text);
   if (!parsed) throw std::runtime_error(message);
   return parsed;
+}
+
+void CheckLogText(std::string_view text, const std::string& message) {
+  if (utils::ContainsNoCase(text, "HORA[") || utils::ContainsNoCase(text, "LIST[")) throw std::runtime_error(message);
 }
 
 std::string SituacaoFilter(const std::string& situacao, const std::string& agg) {

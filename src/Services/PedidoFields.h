@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/object.hpp>
 
+#include "Platform/Db/Connection.h"
 #include "Platform/Db/DataSet.h"
 #include "Platform/Db/Value.h"
 
@@ -25,11 +27,25 @@ void Set(db::DataSet& rows, std::string_view field, db::Value value);
 // A value as number (see Number).
 double AsNumber(const db::Value& v);
 
-// A date as the house dialect's literal text 'MM/DD/YYYY' (with the quotes).
-std::string SqlDate(const db::Date& d);
+// Values from outside travel as bound parameters. PrepareSQL rewrites SQL
+// text without regard to quotes (its HORA[...] and LIST[...] macros are
+// found inside literals too), so a value quoted into the text could still
+// change the statement; a parameter never reaches that rewriting.
+class Binds {
+ public:
+  // The placeholder (":P1", ":P2", ...) of a new parameter holding `value`;
+  // a text up to kMaxCastLength bytes as "CAST(:Pn AS VARCHAR(length))".
+  std::string operator()(db::Value value);
+  // "\nAND <column> = :Pn" when the value is not blank, else "".
+  std::string Equals(std::string_view column, std::string_view value);
+  // The statement with every parameter bound.
+  db::Query Query(std::string sql) const;
 
-// "\nAND <column> = '<value>'" when the value is not blank, else "".
-std::string FilterEquals(std::string_view column, std::string_view value);
+  static constexpr std::size_t kMaxCastLength = 8000;
+
+ private:
+  std::vector<db::Value> values_;
+};
 
 // The text of a body member ("" when absent or null): strings as they are,
 // other values as their JSON text.
@@ -38,6 +54,11 @@ std::string MemberText(const boost::json::object& obj, std::string_view key);
 // A filter date from the query string ("dd/mm/yyyy[ hh:nn[:ss]]"); nullopt
 // when blank; throws `message` when it does not read.
 std::optional<db::DateTime> FilterDate(const std::string& text, const std::string& message);
+
+// Throws `message` when a text holds one of PrepareSQL's macro openings
+// ("HORA[", "LIST[", in any case). For texts that reach SQL statements this
+// service does not build itself, such as the user name of an audit row.
+void CheckLogText(std::string_view text, const std::string& message);
 
 // The situation filter over an item aggregate aliased `agg` (columns QTDE,
 // FATURADO, CANCELADO): "P" open, "F" invoiced, "C" cancelled, else nothing.

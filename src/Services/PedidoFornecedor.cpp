@@ -15,9 +15,6 @@
 
 namespace navro::services {
 
-using pedido::FilterEquals;
-using pedido::SqlDate;
-using utils::QuotedStr;
 namespace bj = boost::json;
 
 namespace {
@@ -43,6 +40,7 @@ boost::json::array TServicePedido::GetListaFornecedor(const PedidoFornecedorFilt
   const auto faturaIni = pedido::FilterDate(f.faturaIni, "dt_fatura_ini inválida.");
   const auto faturaFim = pedido::FilterDate(f.faturaFim, "dt_fatura_fim inválida.");
 
+  pedido::Binds b;
   std::string sql =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.ENTREGA, PEDIDO.DT_FATURA, PEDIDO.CODCLI,\n"
       "ENTIDADE.NOME, PEDIDO.BLOQUEIO, PEDIDO.FINANCEIRO, FORN.QTDE, FORN.VALOR_TOTAL, FORN.VALOR_FAT_TOTAL,\n"
@@ -59,20 +57,21 @@ boost::json::array TServicePedido::GetListaFornecedor(const PedidoFornecedorFilt
       "INNER JOIN {ENTIDADE} FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
       "GROUP BY PED_ITEN.NUMERO, FORNECEDOR.CNPJ, FORNECEDOR.CODCLI) FORN ON (FORN.NUMERO = PEDIDO.NUMERO)\n"
       "LEFT JOIN {ENTIDADE} ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
-      "WHERE FORN.CNPJ = " + QuotedStr(f.cnpj);
-  if (emissao) sql += "\nAND PEDIDO.DT_EMISSAO >= " + SqlDate(emissao->date);
-  if (alteracao) sql += "\nAND PEDIDO.DT_ALTERA >= '" + HoraSQL(*alteracao, true) + "'";
-  sql += FilterEquals("PEDIDO.BLOQUEIO", f.bloqueio) + FilterEquals("PEDIDO.FINANCEIRO", f.financeiro);
-  // Dates from the query string are day-first; they enter SQL as the
-  // dialect's month-first literal like every other date.
-  if (faturaIni) sql += "\nAND PEDIDO.DT_FATURA >= " + SqlDate(faturaIni->date);
-  if (faturaFim) sql += "\nAND PEDIDO.DT_FATURA <= " + SqlDate(faturaFim->date);
+      "WHERE FORN.CNPJ = ";
+  sql += b(f.cnpj);
+  if (emissao) sql += "\nAND PEDIDO.DT_EMISSAO >= " + b(emissao->date);
+  if (alteracao) sql += "\nAND PEDIDO.DT_ALTERA >= " + b(*alteracao);
+  sql += b.Equals("PEDIDO.BLOQUEIO", f.bloqueio);
+  sql += b.Equals("PEDIDO.FINANCEIRO", f.financeiro);
+  // Dates from the query string are day-first, read as such like every other date.
+  if (faturaIni) sql += "\nAND PEDIDO.DT_FATURA >= " + b(faturaIni->date);
+  if (faturaFim) sql += "\nAND PEDIDO.DT_FATURA <= " + b(faturaFim->date);
   sql += pedido::SituacaoFilter(f.situacao, "FORN");
 
   sql = utils::Trim(f.todasEmpresas) == "S" ? UnionTodasEmpresas(sql, f.usuario, "PEDIDO", true)
                                             : DBLocal_SQL(sql, "", f.empresa);
   if (sql.empty()) throw std::runtime_error("Nenhum registro encontrado.");
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql + "\nORDER BY 2,1 ")));
+  return RowsOrNotFound(OpenBoundPaged(b, sql + "\nORDER BY 2,1 "));
 }
 
 boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumero, const std::string& sCnpj,
@@ -80,6 +79,7 @@ boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumer
   if (Blank(sCnpj)) throw std::runtime_error("cnpj inválido.");
   if (Blank(sNumero)) throw std::runtime_error("numero inválido.");
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
+  pedido::Binds b;
   const std::string header =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.ENTREGA, PEDIDO.CODCLI, ENTIDADE.NOME,\n"
       "PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, PEDIDO.COLECAO, COLECAO.DESCRICAO AS DESC_COLECAO,\n"
@@ -87,32 +87,33 @@ boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumer
       "PEDIDO.CIF, PEDIDO.PGTO, PEDIDO.PER_DESC, FORNECEDOR.CODCLI AS FORNECEDOR,\n"
       "SUBSTRING(PEDIDO.OBS FROM 1 FOR 4000) AS OBS\n"
       "FROM " + table("PEDIDO") + " PEDIDO\n"
-      "INNER JOIN " + table("ENTIDADE") + " FORNECEDOR ON (FORNECEDOR.CNPJ = " + QuotedStr(sCnpj) + ")\n"
+      "INNER JOIN " + table("ENTIDADE") + " FORNECEDOR ON (FORNECEDOR.CNPJ = " + b(sCnpj) + ")\n"
       "LEFT JOIN " + table("ENTIDADE") + " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
       "LEFT JOIN " + table("REPRESEN") + " REPRESEN ON (REPRESEN.CODREP = PEDIDO.CODREP)\n"
       "LEFT JOIN " + table("COLECAO") + " COLECAO ON (COLECAO.CODIGO = PEDIDO.COLECAO)\n"
       "LEFT JOIN " + table("REGIAO") + " REGIAO ON (REGIAO.REGIAO = PEDIDO.TAB_PRE)\n"
       "LEFT JOIN " + table("TABTRAN") + " TABTRAN ON (TABTRAN.CODIGO = PEDIDO.TAB_TRANS)\n"
-      "WHERE PEDIDO.NUMERO = " + QuotedStr(sNumero) + "\n"
+      "WHERE PEDIDO.NUMERO = " + b(sNumero) + "\n"
       "AND EXISTS (SELECT 1 FROM " + table("PED_ITEN") + " I INNER JOIN " + table("PRODUTO") +
       " P ON (P.CODIGO = I.CODIGO)\n"
       "  WHERE I.NUMERO = PEDIDO.NUMERO AND P.FORNECEDOR = FORNECEDOR.CODCLI)\n"
       "ORDER BY FORNECEDOR.CODCLI";
-  db::DataSet rows = Open(PrepareSQL(header));
+  db::DataSet rows = OpenBound(b, header);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   rows.first();
   bj::object pedidoJson = *converter::TConverter::ForDataSet(rows).RowToJSON(converter::ncLowerCase);
 
+  pedido::Binds i;
   const std::string itens =
       "SELECT PED_ITEN.CODIGO, PRODUTO.DESCRICAO, PED_ITEN.COR, CADCOR.DESCRICAO AS DESC_COR, PED_ITEN.TAM,\n"
       "PED_ITEN.PRECO, PED_ITEN.QTDE, PED_ITEN.QTDE_F, PED_ITEN.QTDE_CANC, PED_ITEN.DT_ENTREGA\n"
       "FROM " + table("PED_ITEN") + " PED_ITEN\n"
       "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
       "LEFT JOIN " + table("CADCOR") + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
-      "WHERE PED_ITEN.NUMERO = " + QuotedStr(sNumero) + "\n"
-      "AND PRODUTO.FORNECEDOR = " + QuotedStr(pedido::Text(rows, "FORNECEDOR")) + "\n"
+      "WHERE PED_ITEN.NUMERO = " + i(sNumero) + "\n"
+      "AND PRODUTO.FORNECEDOR = " + i(pedido::Text(rows, "FORNECEDOR")) + "\n"
       "ORDER BY PED_ITEN.ORDEM, PED_ITEN.CODIGO, PED_ITEN.COR, PED_ITEN.TAM";
-  db::DataSet itemRows = Open(PrepareSQL(itens));
+  db::DataSet itemRows = OpenBound(i, itens);
   pedidoJson["itens"] =
       converter::TConverter::ForDataSet(itemRows).RowsToJSON(converter::ncLowerCase).value_or(bj::array{});
   return bj::array{std::move(pedidoJson)};
@@ -131,36 +132,41 @@ boost::json::array TServicePedido::PatchPedido(const std::string& sBody, const s
   const auto dtFatura = utils::ParseDateTime(pedido::MemberText(fatura, "dt_fatura"));
   if (!dtFatura) throw std::runtime_error("dt_fatura inválida.");
   const std::string usuario = Blank(sUsuario) ? "API" : sUsuario;
+  pedido::CheckLogText(usuario, "usuario inválido.");
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
-  const std::string numero = QuotedStr(sNumero);
 
   Connection().startTransaction();
-  if (Open(PrepareSQL("SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + numero)).empty())
+  pedido::Binds byNumero;
+  if (OpenBound(byNumero, "SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + byNumero(sNumero)).empty())
     throw std::runtime_error("numero inválido.");
-  db::DataSet codes = Open(PrepareSQL(
+  pedido::Binds c;
+  db::DataSet codes = OpenBound(c,
       "SELECT LIST[DISTINCT PED_ITEN.CODIGO, ',', PED_ITEN.CODIGO] AS CODIGOS\n"
       "FROM " + table("PED_ITEN") + " PED_ITEN\n"
       "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
       "INNER JOIN " + table("ENTIDADE") + " FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
-      "WHERE PED_ITEN.NUMERO = " + numero + "\n"
-      "AND FORNECEDOR.CNPJ = " + QuotedStr(sCnpj) + "\n"
-      "AND PED_ITEN.QTDE > 0"));
+      "WHERE PED_ITEN.NUMERO = " + c(sNumero) + "\n"
+      "AND FORNECEDOR.CNPJ = " + c(sCnpj) + "\n"
+      "AND PED_ITEN.QTDE > 0");
   codes.first();
+  pedido::Binds u;
   std::string inList;
   for (const std::string& code : SplitList(pedido::Text(codes, "CODIGOS")))
-    inList += (inList.empty() ? "" : ",") + QuotedStr(utils::UpperCase(code));
+    inList += (inList.empty() ? "" : ",") + u(utils::UpperCase(code));
   if (inList.empty()) throw std::runtime_error("Fornecedor sem itens neste pedido.");
 
   // The open rest of each item becomes invoiced, on top of what an earlier
   // invoice already covered.
-  Execute(db::Query(PrepareSQL("UPDATE " + table("PED_ITEN") + " SET  QTDE_F = COALESCE(QTDE_F, 0) + QTDE, QTDE = 0\n" +
-                               "WHERE NUMERO = " + numero + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0")));
-  Execute(db::Query(PrepareSQL("UPDATE " + table("PEDIDO") + " SET NOTA = " + QuotedStr(nota) +
-                               ", DT_FATURA = " + SqlDate(dtFatura->date) + "\nWHERE NUMERO = " + numero)));
+  ExecuteBound(u, "UPDATE " + table("PED_ITEN") + " SET  QTDE_F = COALESCE(QTDE_F, 0) + QTDE, QTDE = 0\n" +
+                      "WHERE NUMERO = " + u(sNumero) + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0");
+  pedido::Binds h;
+  const std::string set = "UPDATE " + table("PEDIDO") + " SET NOTA = " + h(nota) + ", DT_FATURA = " + h(dtFatura->date);
+  ExecuteBound(h, set + "\nWHERE NUMERO = " + h(sNumero));
   GerarLogERP("PEDIDO",
-              "CANCELAMENTO DE PEDIDO NR. " + QuotedStr(sNumero) + " CODIGO: CANCELA(" + QuotedStr("N") +
-                  ") FATURA(" + QuotedStr("S") + ") EXPEDICAO(" + QuotedStr("N") + ") ESTOQUE(" + QuotedStr("N") +
-                  ") ROMANEIO(" + QuotedStr("N") + ")",
+              "CANCELAMENTO DE PEDIDO NR. " + utils::QuotedStr(sNumero) + " CODIGO: CANCELA(" +
+                  utils::QuotedStr("N") + ") FATURA(" + utils::QuotedStr("S") + ") EXPEDICAO(" +
+                  utils::QuotedStr("N") + ") ESTOQUE(" + utils::QuotedStr("N") + ") ROMANEIO(" +
+                  utils::QuotedStr("N") + ")",
               providers::TOperacaoLog::oplMovimentacao, sNumero, usuario, sEmpresa);
   Connection().commit();
   return bj::array{bj::object{{"resultado", "Pedido atualizado com sucesso"}}};

@@ -9,7 +9,6 @@
 namespace navro::services {
 
 using pedido::Text;
-using utils::QuotedStr;
 
 TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& tipo, const std::string& barra,
                                                            const std::string& empresa, const std::string& codigo,
@@ -29,23 +28,24 @@ TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& ti
         "LEFT JOIN " + DBLocal("PRODUTO", "") + " PRODUTO ON (PRODUTO.CODIGO = PA_ITEN.CODIGO)\n"
         "LEFT JOIN " + DBLocal("COLECAO", "") + " COLECAO ON (COLECAO.CODIGO = PRODUTO.COLECAO)\n";
     if (porCodigo || temBarra) {
-      const std::string where =
-          porCodigo ? "WHERE PA_ITEN.CODIGO = " + QuotedStr(codigo) + " AND PA_ITEN.COR = " + QuotedStr(cor) +
-                          " AND PA_ITEN.TAM = " + QuotedStr(tam)
-                    : "WHERE PA_ITEN.BARRA = " + QuotedStr(barra) + " AND PA_ITEN.BARRA <> ''";
-      found = Open(PrepareSQL(select + "FROM " + DBLocal("PA_ITEN", empresa) + " PA_ITEN\n" + joins + where));
+      pedido::Binds b;
+      std::string where = porCodigo ? "WHERE PA_ITEN.CODIGO = " + b(codigo) : "WHERE PA_ITEN.BARRA = " + b(barra);
+      where += porCodigo ? " AND PA_ITEN.COR = " + b(cor) + " AND PA_ITEN.TAM = " + b(tam) : " AND PA_ITEN.BARRA <> ''";
+      found = OpenBound(b, select + "FROM " + DBLocal("PA_ITEN", empresa) + " PA_ITEN\n" + joins + where);
     }
     if (found.empty() && temBarra) {
-      found = Open(PrepareSQL(select + "FROM " + DBLocal("PA_BARRA", empresa) + " PA_BARRA\nINNER JOIN " +
-                              DBLocal("PA_ITEN", empresa) +
-                              " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
-                              "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
-                              joins + "WHERE PA_BARRA.BARRA = " + QuotedStr(barra)));
+      pedido::Binds b;
+      found = OpenBound(b, select + "FROM " + DBLocal("PA_BARRA", empresa) + " PA_BARRA\nINNER JOIN " +
+                               DBLocal("PA_ITEN", empresa) +
+                               " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
+                               "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
+                               joins + "WHERE PA_BARRA.BARRA = " + b(barra));
     }
   } else if (porCodigo || temBarra) {
-    const std::string where = porCodigo ? "WHERE CODIGO = " + QuotedStr(codigo) + " AND COR = " + QuotedStr(cor)
-                                        : "WHERE BARRA = " + QuotedStr(barra) + " AND BARRA <> ''";
-    found = Open(PrepareSQL("SELECT CODIGO, COR FROM " + DBLocal("MAT_ITEN", empresa) + "\n" + where));
+    pedido::Binds b;
+    std::string where = porCodigo ? "WHERE CODIGO = " + b(codigo) : "WHERE BARRA = " + b(barra);
+    where += porCodigo ? " AND COR = " + b(cor) : " AND BARRA <> ''";
+    found = OpenBound(b, "SELECT CODIGO, COR FROM " + DBLocal("MAT_ITEN", empresa) + "\n" + where);
   }
   if (found.empty())
     throw std::runtime_error("Item não existe Codigo: " + codigo + " Cor: " + cor + " Tam: " + tam +
@@ -60,10 +60,11 @@ TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& ti
 double TServicePedido::SaldoEstoque(const std::string& codigo, const std::string& cor, long long quantidade,
                                     const std::string& empresa, const std::vector<std::string>& colecoes,
                                     const std::string& barra, const std::string& deposito, const std::string& tam) {
+  pedido::Binds b;
   std::string colecaoFilter;
   if (!colecoes.empty()) {
     std::string list;
-    for (const std::string& c : colecoes) list += (list.empty() ? "" : ",") + QuotedStr(c);
+    for (const std::string& c : colecoes) list += (list.empty() ? "" : ",") + b(c);
     colecaoFilter = " AND P.COLECAO IN (" + list + ")";
   }
   auto sameSku = [](const std::string& alias) {
@@ -84,14 +85,15 @@ double TServicePedido::SaldoEstoque(const std::string& codigo, const std::string
       "FROM " + DBLocal("PRODUTO", empresa) + " PRODUTO\n"
       "LEFT JOIN " + DBLocal("PA_ITEN", empresa) + " PA_ITEN ON (PA_ITEN.CODIGO = PRODUTO.CODIGO)\n"
       "LEFT JOIN " + DBLocal("TABTAM", empresa) + " TABTAM ON (TABTAM.TAM = PA_ITEN.TAM)\n"
-      "WHERE PRODUTO.CODIGO = " + QuotedStr(codigo);
-  if (Blank(cor) && Blank(tam) && !Blank(barra)) sql += "\nAND PA_ITEN.BARRA = " + QuotedStr(barra);
-  if (!Blank(cor)) sql += "\nAND PA_ITEN.COR = " + QuotedStr(cor);
-  if (!Blank(tam)) sql += "\nAND PA_ITEN.TAM = " + QuotedStr(tam);
-  if (!Blank(deposito)) sql += "\nAND PA_ITEN.DEPOSITO = " + QuotedStr(deposito);
+      "WHERE PRODUTO.CODIGO = ";
+  sql += b(codigo);
+  if (Blank(cor) && Blank(tam) && !Blank(barra)) sql += "\nAND PA_ITEN.BARRA = " + b(barra);
+  if (!Blank(cor)) sql += "\nAND PA_ITEN.COR = " + b(cor);
+  if (!Blank(tam)) sql += "\nAND PA_ITEN.TAM = " + b(tam);
+  if (!Blank(deposito)) sql += "\nAND PA_ITEN.DEPOSITO = " + b(deposito);
   sql += "\nGROUP BY PRODUTO.CODIGO, PA_ITEN.CODIGO, PA_ITEN.COR, PA_ITEN.TAM, TABTAM.ACRESCIMO\n) ESTOQUE";
 
-  db::DataSet rows = Open(PrepareSQL(sql));
+  db::DataSet rows = OpenBound(b, sql);
   rows.first();
   return pedido::Number(rows, "SALDO") - static_cast<double>(quantidade);
 }

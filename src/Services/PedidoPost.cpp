@@ -20,10 +20,8 @@ namespace navro::services {
 using pedido::IsNull;
 using pedido::Number;
 using pedido::Set;
-using pedido::SqlDate;
 using pedido::Text;
 using providers::TOperacaoLog;
-using utils::QuotedStr;
 namespace bj = boost::json;
 
 namespace {
@@ -77,13 +75,6 @@ db::Value NumberFor(const db::DataSet& rows, std::string_view field, double valu
   return value;
 }
 
-// A date or date-time value as the dialect's date literal; "" when neither.
-std::string SqlDateOf(const db::Value& v) {
-  if (const auto* d = std::get_if<db::Date>(&v)) return SqlDate(*d);
-  if (const auto* dt = std::get_if<db::DateTime>(&v)) return SqlDate(dt->date);
-  return "NULL";
-}
-
 const db::Value& FieldValue(const db::DataSet& rows, std::string_view field) {
   return rows.value(static_cast<std::size_t>(rows.fieldIndex(field)));
 }
@@ -102,6 +93,7 @@ TServicePedido::Documento TServicePedido::LerDocumento(const std::string& sBody)
   doc.tabItens = DBLocal("PED_ITEN", doc.empresa);
 
   std::vector<db::Field> fields = Open("SELECT * FROM " + doc.tabPedido + " WHERE 1=2").fields();
+  doc.colunasPedido = fields;
   CheckDates(header, fields);
   for (auto [name, kind, size] : {std::tuple{"CNPJ", db::FieldKind::Text, 18}, {"VALIDAR_ESTOQUE", db::FieldKind::Text, 1},
                                   {"CALCULAR_COMISSAO", db::FieldKind::Text, 1}, {"OBS_PRODUCAO", db::FieldKind::Memo, 0},
@@ -124,6 +116,7 @@ TServicePedido::Documento TServicePedido::LerDocumento(const std::string& sBody)
   }
 
   std::vector<db::Field> itemFields = Open("SELECT * FROM " + doc.tabItens + " WHERE 1=2").fields();
+  doc.colunasItens = itemFields;
   if (auto it = header.find("itens"); it != header.end() && !it->value().is_null()) {
     if (!it->value().is_array()) throw std::runtime_error("itens inválido.");
     for (const bj::value& item : it->value().get_array()) {
@@ -149,8 +142,9 @@ boost::json::array TServicePedido::Post(const std::string& sBody, const std::str
 
   Set(ped, "FATURA", NumberFor(ped, "FATURA", 100));
   if (const std::string codcond = Text(ped, "CODCOND"); !codcond.empty()) {
-    db::DataSet cond = Open(PrepareSQL("SELECT NRPAR, NRDIA, PRAZOINI FROM " + DBLocal("CONDICAO", doc.empresa) +
-                                       " WHERE CODCOND = " + QuotedStr(codcond)));
+    pedido::Binds b;
+    db::DataSet cond = OpenBound(
+        b, "SELECT NRPAR, NRDIA, PRAZOINI FROM " + DBLocal("CONDICAO", doc.empresa) + " WHERE CODCOND = " + b(codcond));
     if (!cond.empty()) {
       cond.first();
       Set(ped, "PGTO",
@@ -240,18 +234,20 @@ boost::json::array TServicePedido::IncluirPedido(Documento& doc) {
 
   const std::string cnpj = Text(ped, "CNPJ");
   const std::string codcli = Text(ped, "CODCLI");
+  pedido::Binds b;
   std::string lookup = "SELECT CODCLI, CNPJ FROM " + DBLocal("ENTIDADE", doc.empresa) + "\nWHERE 1 = 2";
-  if (!Blank(cnpj)) lookup += "\nOR CNPJ = " + QuotedStr(cnpj);
-  if (!Blank(codcli)) lookup += "\nOR CODCLI = " + QuotedStr(codcli);
-  db::DataSet cliente = Open(PrepareSQL(lookup + "\nORDER BY CODCLI"));
+  if (!Blank(cnpj)) lookup += "\nOR CNPJ = " + b(cnpj);
+  if (!Blank(codcli)) lookup += "\nOR CODCLI = " + b(codcli);
+  db::DataSet cliente = OpenBound(b, lookup + "\nORDER BY CODCLI");
   if (cliente.empty()) throw std::runtime_error("codcli/cnpj inválido.");
   cliente.first();
   Set(ped, "CNPJ", Text(cliente, "CNPJ"));
   Set(ped, "CODCLI", Text(cliente, "CODCLI"));
 
   if (const std::string pedCli = Text(ped, "PED_CLI"); !Blank(pedCli)) {
-    db::DataSet existente = Open(PrepareSQL("SELECT NUMERO FROM " + doc.tabPedido + " WHERE PED_CLI = " +
-                                            QuotedStr(pedCli) + "\nORDER BY NUMERO"));
+    pedido::Binds p;
+    db::DataSet existente =
+        OpenBound(p, "SELECT NUMERO FROM " + doc.tabPedido + " WHERE PED_CLI = " + p(pedCli) + "\nORDER BY NUMERO");
     if (!existente.empty()) {
       existente.first();
       throw std::runtime_error("Pedido " + pedCli + " já está registrado no sistema NAVRO com o número " +
@@ -268,13 +264,14 @@ boost::json::array TServicePedido::IncluirPedido(Documento& doc) {
 
   const std::string numero = GravarPedido(doc);
 
-  db::DataSet endereco = Open(PrepareSQL(
+  pedido::Binds e;
+  db::DataSet endereco = OpenBound(e,
       "SELECT ENTIDADE.END_ENT, ENTIDADE.NUM_ENT, ENTIDADE.COMP_ENT, ENTIDADE.CEP_ENT, ENTIDADE.BAIRRO_ENT,\n"
       "CIDADE.NOME_CID, CIDADE.COD_EST\n"
       "FROM " + DBLocal("ENTIDADE", doc.empresa) + " ENTIDADE\n"
       "INNER JOIN " + DBLocal("CADCEP", doc.empresa) + " CADCEP ON (CADCEP.CEP = ENTIDADE.CEP_ENT)\n"
       "INNER JOIN " + DBLocal("CIDADE", doc.empresa) + " CIDADE ON (CIDADE.COD_CID = CADCEP.COD_CID)\n"
-      "WHERE ENTIDADE.CODCLI = " + QuotedStr(Text(ped, "CODCLI"))));
+      "WHERE ENTIDADE.CODCLI = " + e(Text(ped, "CODCLI")));
   if (!endereco.empty()) {
     endereco.first();
     const std::string nota = "ENDERECO DE ENTREGA:\r\n" + Text(endereco, "END_ENT") + " - " +
@@ -299,10 +296,9 @@ boost::json::array TServicePedido::IncluirPedido(Documento& doc) {
 std::string TServicePedido::GravarPedido(Documento& doc) {
   db::DataSet& ped = doc.tbPedido;
   const std::string insertPedido = CreateInsert(doc.tabPedido);
-  const db::DataSet shapePedido = Open("SELECT * FROM " + doc.tabPedido + " WHERE 1=2");
   const std::string tabCom = DBLocal("PED_COM", doc.empresa);
   const std::string insertCom = CreateInsert(tabCom);
-  const db::DataSet shapeCom = Open("SELECT * FROM " + tabCom + " WHERE 1=2");
+  const std::vector<db::Field> colunasCom = Open("SELECT * FROM " + tabCom + " WHERE 1=2").fields();
 
   const std::string numero = pedido::WriteWithNumberRetries(
       [&] { return ProximoERP(doc.empresa, "PEDIDO", "NUMERO", 5); },
@@ -310,7 +306,7 @@ std::string TServicePedido::GravarPedido(Documento& doc) {
         Set(ped, "NUMERO", candidate);
         Connection().startTransaction();
         try {
-          InserirLinha(insertPedido, shapePedido, ped);
+          InserirLinha(insertPedido, doc.colunasPedido, ped);
         } catch (...) {
           Connection().rollback();
           throw;
@@ -322,7 +318,7 @@ std::string TServicePedido::GravarPedido(Documento& doc) {
       },
       kNumberRetries);
   GravarItens(doc, numero);
-  InserirLinha(insertCom, shapeCom, ped);
+  InserirLinha(insertCom, colunasCom, ped);
   return numero;
 }
 
@@ -330,7 +326,6 @@ void TServicePedido::GravarItens(Documento& doc, const std::string& numero) {
   db::DataSet& itens = doc.tbItens;
   if (itens.empty()) return;
   const std::string insert = CreateInsert(doc.tabItens);
-  const db::DataSet shape = Open("SELECT * FROM " + doc.tabItens + " WHERE 1=2");
 
   struct Key {
     std::size_t row;
@@ -353,7 +348,7 @@ void TServicePedido::GravarItens(Documento& doc, const std::string& numero) {
     Set(itens, "NUMERO", numero);
     Set(itens, "ORDEM", NumberFor(itens, "ORDEM", ordem[i]));
     if (IsNull(itens, "NR_ITEM")) Set(itens, "NR_ITEM", NumberFor(itens, "NR_ITEM", ordem[i]));
-    InserirLinha(insert, shape, itens);
+    InserirLinha(insert, doc.colunasItens, itens);
   }
 }
 
@@ -361,40 +356,33 @@ boost::json::array TServicePedido::AlterarPedido(Documento& doc, bool alterarIte
   db::DataSet& ped = doc.tbPedido;
   const std::string numero = Text(ped, "NUMERO");
   if (Blank(numero)) throw std::runtime_error("pedido inválido para alteração.");
-  const std::string where = "\nWHERE NUMERO = " + QuotedStr(numero);
-  if (Open(PrepareSQL("SELECT NUMERO FROM " + doc.tabPedido + where)).empty())
+  pedido::Binds byNumero;
+  const std::string where = "\nWHERE NUMERO = " + byNumero(numero);
+  if (OpenBound(byNumero, "SELECT NUMERO FROM " + doc.tabPedido + where).empty())
     throw std::runtime_error("pedido não encontrado para alteração.");
   // A change may move the order to another customer, but not to one that does not exist.
-  if (!IsNull(ped, "CODCLI") &&
-      Open(PrepareSQL("SELECT CODCLI FROM " + DBLocal("ENTIDADE", doc.empresa) + " WHERE CODCLI = " +
-                      QuotedStr(Text(ped, "CODCLI"))))
-          .empty())
-    throw std::runtime_error("codcli/cnpj inválido.");
-
-  enum class As { Text, Number, Date };
-  const std::pair<const char*, As> columns[] = {
-      {"TAB_TRANS", As::Text}, {"FRETE", As::Number},   {"ENTREGA", As::Date},    {"PERIODO", As::Text},
-      {"OBS", As::Text},       {"CODCLI", As::Text},    {"DT_EMISSAO", As::Date}, {"DT_FATURA", As::Date},
-      {"CODREP", As::Text},    {"COLECAO", As::Text},   {"CIF", As::Text},        {"PGTO", As::Text},
-      {"PER_DESC", As::Number}, {"BLOQUEIO", As::Text},
-  };
-  std::string update =
-      "UPDATE " + doc.tabPedido + " SET DT_ALTERA = '" + HoraSQL(utils::Now(), true) + "'";
-  for (const auto& [column, as] : columns) {
-    if (IsNull(ped, column)) continue;
-    update += ",\n" + std::string(column) + " = ";
-    switch (as) {
-      case As::Text: update += QuotedStr(Text(ped, column)); break;
-      case As::Number: update += utils::FloatToSQL(Number(ped, column)); break;
-      case As::Date: update += SqlDateOf(FieldValue(ped, column)); break;
-    }
+  if (!IsNull(ped, "CODCLI")) {
+    pedido::Binds c;
+    if (OpenBound(c, "SELECT CODCLI FROM " + DBLocal("ENTIDADE", doc.empresa) + " WHERE CODCLI = " +
+                         c(Text(ped, "CODCLI")))
+            .empty())
+      throw std::runtime_error("codcli/cnpj inválido.");
   }
 
+  // The header fields given, each with the value (and type) the document loaded.
+  pedido::Binds u;
+  std::string update = "UPDATE " + doc.tabPedido + " SET DT_ALTERA = '" + HoraSQL(utils::Now(), true) + "'";
+  for (const char* column : {"TAB_TRANS", "FRETE", "ENTREGA", "PERIODO", "OBS", "CODCLI", "DT_EMISSAO", "DT_FATURA",
+                             "CODREP", "COLECAO", "CIF", "PGTO", "PER_DESC", "BLOQUEIO"}) {
+    if (!IsNull(ped, column)) update += ",\n" + std::string(column) + " = " + u(FieldValue(ped, column));
+  }
+  update += "\nWHERE NUMERO = " + u(numero);
+
   Connection().startTransaction();
-  Execute(db::Query(PrepareSQL(update + where)));
+  ExecuteBound(u, update);
   const bool trocaItens = alterarItens && !doc.tbItens.empty();
   if (trocaItens) {
-    Execute(db::Query("DELETE FROM " + doc.tabItens + " WHERE NUMERO = " + QuotedStr(numero)));
+    ExecuteBound(byNumero, "DELETE FROM " + doc.tabItens + where);
     GravarItens(doc, numero);
   }
   GerarLogERP("PEDIDO", "ALTERACAO PEDIDO " + numero + ", TRANSP " + Text(ped, "TAB_TRANS"),
@@ -405,9 +393,10 @@ boost::json::array TServicePedido::AlterarPedido(Documento& doc, bool alterarIte
   return bj::array{bj::object{{"resultado", "Pedido alterado com sucesso."}, {"pedido", numero}}};
 }
 
-void TServicePedido::InserirLinha(const std::string& insertSql, const db::DataSet& shape, const db::DataSet& row) {
+void TServicePedido::InserirLinha(const std::string& insertSql, const std::vector<db::Field>& columns,
+                                  const db::DataSet& row) {
   db::Query insert(insertSql);
-  for (const db::Field& f : shape.fields()) {
+  for (const db::Field& f : columns) {
     const int i = row.fieldIndex(f.name);
     insert.bind(f.name, i < 0 ? db::Value{} : row.value(static_cast<std::size_t>(i)));
   }

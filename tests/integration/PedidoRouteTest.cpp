@@ -89,6 +89,11 @@ TEST_F(PedidoRoutes, ListFiltersSituationsAndAllCompanies) {
       {"emissao=01/01/2024&status_com=0", {"00003"}},
       {"emissao=01/01/2024&status_fin=0", {"00004"}},
       {"emissao=01/01/2024&cnpj=1'%20OR%20'1'='1", {}, "Não foi possível buscar pedido: Nenhum registro encontrado."},
+      // A value shaped like a dialect macro stays a value.
+      {"emissao=01/01/2024&cnpj=HORA%5BABCDEFGHI'%20OR%201%3D1%20--,0%5D", {},
+       "Não foi possível buscar pedido: Nenhum registro encontrado."},
+      {"emissao=01/01/2024&codcli=LIST%5Bx&codrep=y'%20OR%20'1'%3D'1%5D", {},
+       "Não foi possível buscar pedido: Nenhum registro encontrado."},
       {"emissao=01/01/2024&pagina=2&offset=3", {"00004"}},
       {"emissao=01/01/2024&empresa=002&situacao=F", {"00002"}},
       {"emissao=01/01/2024&todas_empresas=S&usuario=DEMO&situacao=C", {"00003", "00003"}},
@@ -531,7 +536,8 @@ TEST_F(PedidoRoutes, StatusChangesAreAuditedOnlyWhenTheyChangeSomething) {
   for (auto [method, target, error] :
        {std::tuple{"PATCH", "/Pedido/Status/99999", "pedido inválido."}, {"POST", "/StatusPedido", "numero inválido."},
         {"POST", "/StatusPedido?numero=%20", "numero inválido."},
-        {"PATCH", "/Pedido/Status/00001?empresa=1%3D1", "Código de empresa inválido: 1=1"}}) {
+        {"PATCH", "/Pedido/Status/00001?empresa=1%3D1", "Código de empresa inválido: 1=1"},
+        {"PATCH", "/Pedido/Status/00001?usuario=hora%5Babcdefghi'%20--,0%5D", "usuario inválido."}}) {
     auto e = Request(method, target, R"([{"bloqueio":"0"}])");
     EXPECT_EQ(e.status, 400) << target;
     EXPECT_EQ(ErrorOf(e), std::string("Não foi possível atualizar status do pedido: ") + error) << target;

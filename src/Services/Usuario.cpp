@@ -1,6 +1,7 @@
 #include "Services/Usuario.h"
 
 #include "Services/ServiceHelpers.h"
+#include "Services/ValidateToken.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -26,8 +27,7 @@ boost::json::array TServiceUsuario::Get(const std::string& codigo, const std::st
 }
 
 bool TServiceUsuario::AcessoMetodo(const std::string& path, const std::string& token) {
-  const std::string anyToken = "SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE TOKEN IS NOT NULL\nAND TOKEN <> " + QuotedStr("");
-  if (Open(PrepareSQL(anyToken)).empty()) return true;
+  if (Open(PrepareSQL(TServiceValidateToken::SelectStoredTokens(Driver()))).empty()) return true;
 
   db::DataSet user = Open(PrepareSQL("SELECT CODIGO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + QuotedStr(token)));
   if (user.empty()) return false;

@@ -34,9 +34,14 @@ std::optional<db::DateTime> AccessTime(const db::Value& v) {
 
 }  // namespace
 
+std::string TServiceValidateToken::SelectStoredTokens(db::Dialect dialect) {
+  std::string sql = "SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE TOKEN IS NOT NULL";
+  if (dialect != db::Dialect::Ora) sql += "\nAND TOKEN <> " + QuotedStr("");
+  return sql;
+}
+
 std::vector<std::string> TServiceValidateToken::GetTokensUsuario() {
-  db::DataSet rows = Open(PrepareSQL("SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE TOKEN IS NOT NULL\nAND TOKEN <> " +
-                                     QuotedStr("")));
+  db::DataSet rows = Open(PrepareSQL(SelectStoredTokens(Driver())));
   if (rows.empty()) throw std::runtime_error("API requer configuração de token.");
   std::vector<std::string> tokens;
   tokens.reserve(rows.rowCount());

@@ -12,6 +12,11 @@ class TServiceValidateToken : public providers::TProviderConnection {
   // Seconds an app token stays active after its last use.
   static constexpr int kActivityWindowSeconds = 300;
 
+  // "SELECT TOKEN FROM ACESSO_USUARIOS" for the users that hold a token (not
+  // NULL, not empty), in the house dialect. On Oracle, which keeps an empty
+  // text as NULL, the "<> ''" test is left out: there it would match no row.
+  static std::string SelectStoredTokens(db::Dialect dialect);
+
   // Every stored token (not NULL, not empty), in the order read. Throws
   // "API requer configuração de token." when there is none.
   std::vector<std::string> GetTokensUsuario();

@@ -45,7 +45,9 @@ void Registry(http::Router& router) {
                           return s.Get(numero, pedCli, in.empresa());
                         });
   Route<TServicePedido>(router, {"POST /Pedido"}, "Erro ao processar pedido: ", kSingle,
-                        [](TServicePedido& s, const Inputs& in) { return s.Post(in.body(), in.query("alterar_itens")); });
+                        [](TServicePedido& s, const Inputs& in) {
+                          return s.Post(in.body(), in.query("alterar_itens"));
+                        });
   Route<TServicePedido>(router, {"PATCH /Pedido/Status/:numero", "POST /StatusPedido"},
                         "Não foi possível atualizar status do pedido: ", kSingle,
                         [](TServicePedido& s, const Inputs& in) {

@@ -33,7 +33,8 @@ boost::json::array TServicePedido::GetList(const PedidoListFilter& f) {
       "SUM(PED_ITEN.QTDE * PED_ITEN.PRECO) AS VALOR, SUM(PED_ITEN.QTDE_F) AS FATURADO,\n"
       "SUM(PED_ITEN.QTDE_CANC) AS CANCELADO,\n"
       "SUM((PED_ITEN.QTDE + PED_ITEN.QTDE_F) * PED_ITEN.PRECO) - MAX(COALESCE(P.VLR_DESC, 0))\n"
-      "- SUM((PED_ITEN.QTDE + PED_ITEN.QTDE_F) * PED_ITEN.PRECO) * MAX(COALESCE(P.PER_DESC, 0)) / 100 AS VALOR_TOTAL_LIQ\n"
+      "- SUM((PED_ITEN.QTDE + PED_ITEN.QTDE_F) * PED_ITEN.PRECO) * MAX(COALESCE(P.PER_DESC, 0)) / 100\n"
+      "AS VALOR_TOTAL_LIQ\n"
       "FROM {PED_ITEN} PED_ITEN\n"
       "INNER JOIN {PEDIDO} P ON (P.NUMERO = PED_ITEN.NUMERO)\n"
       "GROUP BY PED_ITEN.NUMERO) ITENS ON (ITENS.NUMERO = PEDIDO.NUMERO)\n"
@@ -151,7 +152,8 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
 
   Connection().startTransaction();
   pedido::Binds b;
-  db::DataSet stored = OpenBound(b, "SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + "\nWHERE NUMERO = " + b(sNumero));
+  db::DataSet stored =
+      OpenBound(b, "SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + "\nWHERE NUMERO = " + b(sNumero));
   if (stored.empty()) throw std::runtime_error("pedido inválido.");
   stored.first();
   const std::string dataFatura = pedido::Text(stored, "DT_FATURA");

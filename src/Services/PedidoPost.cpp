@@ -1,6 +1,6 @@
 // Create or change of an order from a JSON document (POST "/Pedido").
 #include <algorithm>
-#include <numeric>
+#include <tuple>
 #include <stdexcept>
 
 #include <boost/json/object.hpp>
@@ -45,8 +45,8 @@ void CheckDates(const bj::object& obj, const std::vector<db::Field>& fields) {
     bool ok = it->value().is_string();
     if (ok) {
       const std::string text(it->value().get_string());
-      ok = text.empty() ||
-           (f.kind == db::FieldKind::Date ? utils::ParseDate(text).has_value() : utils::ParseDateTime(text).has_value());
+      ok = text.empty() || (f.kind == db::FieldKind::Date ? utils::ParseDate(text).has_value()
+                                                          : utils::ParseDateTime(text).has_value());
     }
     if (ok) continue;
     if (key == "dt_emissao" || key == "dt_fatura" || key == "entrega") throw std::runtime_error(key + " inválido");
@@ -95,10 +95,12 @@ TServicePedido::Documento TServicePedido::LerDocumento(const std::string& sBody)
   std::vector<db::Field> fields = Open("SELECT * FROM " + doc.tabPedido + " WHERE 1=2").fields();
   doc.colunasPedido = fields;
   CheckDates(header, fields);
-  for (auto [name, kind, size] : {std::tuple{"CNPJ", db::FieldKind::Text, 18}, {"VALIDAR_ESTOQUE", db::FieldKind::Text, 1},
-                                  {"CALCULAR_COMISSAO", db::FieldKind::Text, 1}, {"OBS_PRODUCAO", db::FieldKind::Memo, 0},
-                                  {"COLECAO_ESTOQUE", db::FieldKind::Text, 200}, {"EMPRESA", db::FieldKind::Text, 4},
-                                  {"CODCOND", db::FieldKind::Text, 5}})
+  // The document's keys that are no PEDIDO columns, held while the request runs.
+  using db::FieldKind;
+  for (auto [name, kind, size] :
+       {std::tuple{"CNPJ", FieldKind::Text, 18}, {"VALIDAR_ESTOQUE", FieldKind::Text, 1},
+        {"CALCULAR_COMISSAO", FieldKind::Text, 1}, {"OBS_PRODUCAO", FieldKind::Memo, 0},
+        {"COLECAO_ESTOQUE", FieldKind::Text, 200}, {"EMPRESA", FieldKind::Text, 4}, {"CODCOND", FieldKind::Text, 5}})
     fields.push_back(HeldField(name, kind, size));
   doc.tbPedido = db::DataSet(std::move(fields));
   converter::TConverter::ForJSON(bj::value(header)).FillDataSet(doc.tbPedido);

@@ -43,7 +43,8 @@ class PedidoRoutes : public ServerWithDatabase {
     return std::string(v.as_array()[0].at("pedido").as_string());
   }
   static HttpResponse Request(const std::string& method, const std::string& target, const std::string& body = "") {
-    return Send(port(), HttpRequest{method, target, {{"token", kDemoToken}, {"Content-Type", "application/json"}}, body});
+    return Send(port(),
+                HttpRequest{method, target, {{"token", kDemoToken}, {"Content-Type", "application/json"}}, body});
   }
   static std::string ErrorOf(const HttpResponse& r) {
     auto v = Json(r);
@@ -187,9 +188,10 @@ TEST_F(PedidoRoutes, ReadHoldsItemsReservationsAndInvoices) {
 
   auto invoiced = Json(get("/BuscarPedido?numero=00002")).as_array().at(0).as_object();
   EXPECT_EQ(invoiced.at("existe_reserva").as_string(), "N");
-  EXPECT_EQ(bj::serialize(invoiced.at("notas")),
-            R"([{"fatura":"NF0001","dt_emissao":"20/04/2024","dt_expedicao":"21/04/2024","dt_entrega":"24/04/2024",)"
-            R"("dt_despacho":"21/04/2024","valor_frete":25,"obs":"RECEBIDO POR MARIA","transportadora":"EXPRESSO LITORAL"}])");
+  EXPECT_EQ(
+      bj::serialize(invoiced.at("notas")),
+      R"([{"fatura":"NF0001","dt_emissao":"20/04/2024","dt_expedicao":"21/04/2024","dt_entrega":"24/04/2024",)"
+      R"("dt_despacho":"21/04/2024","valor_frete":25,"obs":"RECEBIDO POR MARIA","transportadora":"EXPRESSO LITORAL"}])");
 
   auto byCustomerNumber = Json(get("/BuscarPedido?ped_cli=PC-1004")).as_array().at(0).as_object();
   EXPECT_EQ(byCustomerNumber.at("numero").as_string(), "00004");
@@ -214,12 +216,18 @@ TEST_F(PedidoRoutes, CreateWritesHeaderItemsCommissionRowNoteAndAudit) {
     h["obs_producao"] = "BORDAR LOGO";
     h["ped_cli"] = "WEB-1";
     itens = bj::array{
-        bj::object{{"tipo", "P"}, {"codigo", "000001"}, {"cor", "000002"}, {"tam", "M"}, {"preco", "49.9"}, {"qtde", 3}},
+        bj::object{
+            {"tipo", "P"}, {"codigo", "000001"}, {"cor", "000002"}, {"tam", "M"}, {"preco", "49.9"}, {"qtde", 3}},
         bj::object{{"tipo", "P"}, {"codigo", "000001"}, {"cor", "000001"}, {"tam", "P"}, {"preco", 49.9}, {"qtde", 1}},
-        bj::object{{"tipo", "P"}, {"codigo", "000001"}, {"cor", "000002"}, {"tam", "G"}, {"preco", 55}, {"qtde", 2},
+        bj::object{{"tipo", "P"},
+                   {"codigo", "000001"},
+                   {"cor", "000002"},
+                   {"tam", "G"},
+                   {"preco", 55},
+                   {"qtde", 2},
                    {"nr_item", 7}},
-        bj::object{{"tipo", "P"}, {"barra", "7890000000103"}, {"preco", 89.9}, {"qtde", 1}},   // 000004/000002/M
-        bj::object{{"tipo", "P"}, {"barra", "17890000000011"}, {"preco", 10}, {"qtde", 1}},    // alternative code
+        bj::object{{"tipo", "P"}, {"barra", "7890000000103"}, {"preco", 89.9}, {"qtde", 1}},  // 000004/000002/M
+        bj::object{{"tipo", "P"}, {"barra", "17890000000011"}, {"preco", 10}, {"qtde", 1}},   // alternative code
         bj::object{{"tipo", "M"}, {"codigo", "MT0001"}, {"cor", "000001"}, {"preco", 38.5}, {"qtde", 1.5}},
     };
   }));
@@ -249,7 +257,8 @@ TEST_F(PedidoRoutes, CreateWritesHeaderItemsCommissionRowNoteAndAudit) {
   };
   EXPECT_EQ(Scalar("SELECT ORDEM FROM PED_ITEN_001" + where + " AND PRECO = 10"), "1");
   for (const auto& i : items) {
-    const std::string item = where + " AND CODIGO = '" + i.codigo + "' AND COR = '" + i.cor + "' AND TAM = '" + i.tam + "'";
+    const std::string item =
+        where + " AND CODIGO = '" + i.codigo + "' AND COR = '" + i.cor + "' AND TAM = '" + i.tam + "'";
     EXPECT_EQ(Scalar("SELECT MAX(ORDEM) FROM PED_ITEN_001" + item), i.ordem) << i.codigo << i.cor << i.tam;
     EXPECT_EQ(Scalar("SELECT MAX(NR_ITEM) FROM PED_ITEN_001" + item), i.nrItem) << i.codigo << i.cor << i.tam;
   }
@@ -267,7 +276,8 @@ TEST_F(PedidoRoutes, CreateWritesHeaderItemsCommissionRowNoteAndAudit) {
 
   // The customer order number is now taken; a customer without address gets no note.
   auto again = PostPedido(Document([](bj::object& h, bj::array&) { h["ped_cli"] = "WEB-1"; }));
-  EXPECT_EQ(ErrorOf(again), "Erro ao processar pedido: Pedido WEB-1 já está registrado no sistema NAVRO com o número " + numero);
+  EXPECT_EQ(ErrorOf(again),
+            "Erro ao processar pedido: Pedido WEB-1 já está registrado no sistema NAVRO com o número " + numero);
   const std::string semEndereco = Create(Document([](bj::object& h, bj::array&) {
     h.erase("cnpj");
     h["codcli"] = "000002";
@@ -279,7 +289,8 @@ TEST_F(PedidoRoutes, CreateWritesHeaderItemsCommissionRowNoteAndAudit) {
 
   // Another company numbers and stores its own orders.
   const std::string outra = Create(Document([](bj::object& h, bj::array&) { h["empresa"] = "002"; }));
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PEDIDO_002 WHERE NUMERO = '" + outra + "' AND DT_EMISSAO = '2023-01-01'"), "1");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PEDIDO_002 WHERE NUMERO = '" + outra + "' AND DT_EMISSAO = '2023-01-01'"),
+            "1");
   EXPECT_EQ(Scalar("SELECT EMPRESA FROM LOG WHERE CHAVE = '" + outra + "' AND DESCRICAO LIKE 'CADASTRO PEDIDO%' "
                    "AND EMPRESA = '_002'"),
             "_002");
@@ -382,7 +393,8 @@ TEST_F(PedidoRoutes, StockCheckAnswersShortagesWith200AndWritesNothing) {
       {"one warehouse", order({{"000003", "000003", "40", 6, "001"}}, bj::array{"02"}),
        R"([{"codigo":"000003","cor":"000003","tam":"40"}])"},
       {"every short item in order",
-       order({{"000004", "000002", "G", 31, ""}, {"000001", "000001", "P", 1000, ""}, {"000003", "000003", "42", 1, ""}}),
+       order(
+           {{"000004", "000002", "G", 31, ""}, {"000001", "000001", "P", 1000, ""}, {"000003", "000003", "42", 1, ""}}),
        R"([{"codigo":"000004","cor":"000002","tam":"G"},{"codigo":"000003","cor":"000003","tam":"42"}])"},
   };
   for (const auto& s : shortages) {
@@ -397,9 +409,9 @@ TEST_F(PedidoRoutes, StockCheckAnswersShortagesWith200AndWritesNothing) {
 
   // Enough stock, orders of other collections not counted, and items whose
   // collection reserves stock (000001: "S") not checked at all.
-  for (auto doc : {order({{"000003", "000003", "38", 4, ""}}), order({{"000003", "000003", "40", 8, ""}}, bj::array{"02"}),
-                   order({{"000003", "000003", "40", 6, ""}}, bj::value(nullptr)),
-                   order({{"000001", "000001", "P", 1000, ""}})})
+  for (auto doc :
+       {order({{"000003", "000003", "38", 4, ""}}), order({{"000003", "000003", "40", 8, ""}}, bj::array{"02"}),
+        order({{"000003", "000003", "40", 6, ""}}, bj::value(nullptr)), order({{"000001", "000001", "P", 1000, ""}})})
     EXPECT_FALSE(Create(doc).empty()) << bj::serialize(doc);
 
   auto bad = PostPedido(order({{"000003", "000003", "38", 1, ""}}, bj::value("02")));
@@ -426,7 +438,11 @@ TEST_F(PedidoRoutes, BadDocumentsAreRefusedAndWriteNothing) {
       {R"([{"cnpj":"12345678000190","itens":"000001"}])", "itens inválido."},
       {R"([{"cnpj":"12345678000190","itens":[1]}])", "itens inválido."},
       {with([](bj::object& h, bj::array&) { h["cnpj"] = "99.999.999/0001-99"; }), "codcli/cnpj inválido."},
-      {with([](bj::object& h, bj::array&) { h.erase("cnpj"); h["codcli"] = "999999"; }), "codcli/cnpj inválido."},
+      {with([](bj::object& h, bj::array&) {
+         h.erase("cnpj");
+         h["codcli"] = "999999";
+       }),
+       "codcli/cnpj inválido."},
       {with(item("codigo", "999999")), "Item não existe Codigo: 999999 Cor: 000001 Tam: M Barra: "},
       {with(item("cor", "000099")), "Item não existe Codigo: 000001 Cor: 000099 Tam: M Barra: "},
       {with(item("tam", "XG")), "Item não existe Codigo: 000001 Cor: 000001 Tam: XG Barra: "},
@@ -467,7 +483,8 @@ TEST_F(PedidoRoutes, ChangeUpdatesTheHeaderAndReplacesItemsOnRequest) {
     return post("/Pedido" + query, R"([{"numero":")" + numero + R"(","empresa":"001")" + extra + "}]");
   };
 
-  auto header = change(R"(,"tab_trans":"000002","obs":"NOVA OBS","entrega":"28/02/2023","frete":12.5,"per_desc":"2.5")");
+  auto header =
+      change(R"(,"tab_trans":"000002","obs":"NOVA OBS","entrega":"28/02/2023","frete":12.5,"per_desc":"2.5")");
   ASSERT_EQ(header.status, 200) << header.body;
   EXPECT_EQ(header.body, R"([{"resultado":"Pedido alterado com sucesso.","pedido":")" + numero + R"("}])");
   EXPECT_EQ(Scalar("SELECT TAB_TRANS FROM PEDIDO_001" + where), "000002");
@@ -518,7 +535,8 @@ TEST_F(PedidoRoutes, StatusChangesAreAuditedOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(Scalar("SELECT BLOQUEIO FROM PEDIDO_001 WHERE NUMERO = '" + numero + "'"), "0");
   EXPECT_EQ(Scalar("SELECT TELA || '|' || DESCRICAO || '|' || USUARIO FROM LOG WHERE CHAVE = '" + numero +
                    "' AND TELA LIKE 'BLOQUEIO%'"),
-            "BLOQUEIO DO PEDIDO NO COM. |PEDIDO NR. " + numero + " BLOQUEADO COMERCIAL POR MARIA DATA FATURA 15/01/2023.|MARIA");
+            "BLOQUEIO DO PEDIDO NO COM. |PEDIDO NR. " + numero +
+                " BLOQUEADO COMERCIAL POR MARIA DATA FATURA 15/01/2023.|MARIA");
 
   // The same value again, a value that is no status, and the financial release.
   auto same = post("/StatusPedido?numero=" + numero, R"([{"bloqueio":"0","financeiro":"2"}])");
@@ -527,14 +545,17 @@ TEST_F(PedidoRoutes, StatusChangesAreAuditedOnlyWhenTheyChangeSomething) {
   auto fin = post("/StatusPedido?numero=" + numero, R"([{"financeiro":1,"bloqueio":"1"}])");
   EXPECT_EQ(Json(fin).as_array()[0].at("financeiro").as_string(), "1");
   EXPECT_EQ(Scalar("SELECT BLOQUEIO || FINANCEIRO FROM PEDIDO_001 WHERE NUMERO = '" + numero + "'"), "11");
-  EXPECT_EQ(Scalar("SELECT DESCRICAO FROM LOG WHERE CHAVE = '" + numero + "' AND TELA LIKE 'LIBERACAO DO PEDIDO NO FINAN%'"),
-            "PEDIDO NR. " + numero + " LIBERADO FINANCEIRO POR API DATA FATURA 15/01/2023.");
-  EXPECT_EQ(Scalar("SELECT DESCRICAO FROM LOG WHERE CHAVE = '" + numero + "' AND TELA LIKE 'LIBERACAO DO PEDIDO NO COM%'"),
-            "PEDIDO NR. " + numero + " LIBERADO COMERCIAL POR API DATA FATURA 15/01/2023.");
+  EXPECT_EQ(
+      Scalar("SELECT DESCRICAO FROM LOG WHERE CHAVE = '" + numero + "' AND TELA LIKE 'LIBERACAO DO PEDIDO NO FINAN%'"),
+      "PEDIDO NR. " + numero + " LIBERADO FINANCEIRO POR API DATA FATURA 15/01/2023.");
+  EXPECT_EQ(
+      Scalar("SELECT DESCRICAO FROM LOG WHERE CHAVE = '" + numero + "' AND TELA LIKE 'LIBERACAO DO PEDIDO NO COM%'"),
+      "PEDIDO NR. " + numero + " LIBERADO COMERCIAL POR API DATA FATURA 15/01/2023.");
   EXPECT_EQ(std::stoi(Scalar(logCount)), std::stoi(before) + 3);
 
   for (auto [method, target, error] :
-       {std::tuple{"PATCH", "/Pedido/Status/99999", "pedido inválido."}, {"POST", "/StatusPedido", "numero inválido."},
+       {std::tuple{"PATCH", "/Pedido/Status/99999", "pedido inválido."},
+        {"POST", "/StatusPedido", "numero inválido."},
         {"POST", "/StatusPedido?numero=%20", "numero inválido."},
         {"PATCH", "/Pedido/Status/00001?empresa=1%3D1", "Código de empresa inválido: 1=1"},
         {"PATCH", "/Pedido/Status/00001?usuario=hora%5Babcdefghi'%20--,0%5D", "usuario inválido."}}) {
@@ -634,12 +655,14 @@ TEST_F(PedidoRoutes, SupplierSeesAndInvoicesItsItems) {
   EXPECT_EQ(pedido.at("nome_rep").as_string(), "REPRESENTACOES SUL LTDA");
   ASSERT_EQ(pedido.at("itens").as_array().size(), 1u);  // only the supplier's product
   EXPECT_EQ(pedido.at("itens").as_array()[0].at("codigo").as_string(), "000004");
-  EXPECT_EQ(ErrorOf(get("/Pedido/Fornecedor/00001?" + supplier)), "Não foi possível buscar pedido: Nenhum registro encontrado.");
+  EXPECT_EQ(ErrorOf(get("/Pedido/Fornecedor/00001?" + supplier)),
+            "Não foi possível buscar pedido: Nenhum registro encontrado.");
   EXPECT_EQ(ErrorOf(get("/Pedido/Fornecedor/00004")), "Não foi possível buscar pedido: cnpj inválido.");
 
   // The invoice of the supplier: its open items become invoiced, others stay.
   const std::string numero = Create(Document([](bj::object&, bj::array& itens) {
-    itens.push_back(bj::object{{"tipo", "P"}, {"codigo", "000004"}, {"cor", "000002"}, {"tam", "M"}, {"preco", 80}, {"qtde", 3}});
+    itens.push_back(
+        bj::object{{"tipo", "P"}, {"codigo", "000004"}, {"cor", "000002"}, {"tam", "M"}, {"preco", 80}, {"qtde", 3}});
   }));
   connect()->execute("UPDATE PED_ITEN_001 SET QTDE_F = 1 WHERE NUMERO = '" + numero + "' AND CODIGO = '000004'");
   const std::string target = "/Pedido/Fornecedor/Fatura/" + numero + "?usuario=parceira&" + supplier;
@@ -665,7 +688,8 @@ TEST_F(PedidoRoutes, SupplierSeesAndInvoicesItsItems) {
     auto e = Request("PATCH", "/Pedido/Fornecedor/Fatura/" + numero + "?" + query, body);
     EXPECT_EQ(ErrorOf(e), std::string("Não foi possível atualizar os itens do pedido: ") + error) << body;
   }
-  auto unknown = Request("PATCH", "/Pedido/Fornecedor/Fatura/99999?" + supplier, R"([{"nota":"X","dt_fatura":"05/06/2024"}])");
+  auto unknown =
+      Request("PATCH", "/Pedido/Fornecedor/Fatura/99999?" + supplier, R"([{"nota":"X","dt_fatura":"05/06/2024"}])");
   EXPECT_EQ(ErrorOf(unknown), "Não foi possível atualizar os itens do pedido: numero inválido.");
 }
 

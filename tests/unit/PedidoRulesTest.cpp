@@ -65,7 +65,9 @@ TEST(PedidoRules, CommissionCascadeTakesTheFirstStepWithANonZeroRule) {
   } cases[] = {
       {"no rules", {}, 0},
       {"step 1 region and product", {Regra("01", "R1", "P1", "", "", "", 9), Regra("01", "R1", "", "", "", "", 1)}, 9},
-      {"step 2 region, group and line", {Regra("01", "R1", "", "G1", "L1", "", 8), Regra("01", "R1", "", "G1", "", "", 7)}, 8},
+      {"step 2 region, group and line",
+       {Regra("01", "R1", "", "G1", "L1", "", 8), Regra("01", "R1", "", "G1", "", "", 7)},
+       8},
       {"step 3 region and group", {Regra("01", "R1", "", "G1", "", "", 7), Regra("01", "R1", "", "", "L1", "", 6)}, 7},
       {"step 4 region and line", {Regra("01", "R1", "", "", "L1", "", 6), Regra("01", "R1", "", "", "", "M1", 5)}, 6},
       {"step 5 region and brand", {Regra("01", "R1", "", "", "", "M1", 5), Regra("01", "R1", "", "", "", "", 4)}, 5},

@@ -214,7 +214,9 @@ std::string TProviderConnection::ProximoERP(std::string_view empresa, std::strin
   CheckIdentifier(campo, "Nome de campo");
   // Every statement runs on a connection of its own in automatic commit, so
   // the allocation is independent of the caller's pending work.
-  db::PooledConnection own = db::Acquire(FParams, FPoolOptions);
+  db::ConnectionParams counterParams = FParams;
+  counterParams.poolName = "ProximoERP";
+  db::PooledConnection own = db::Acquire(counterParams, FPoolOptions);
   const std::string keyCondition = " WHERE TABELA = " + QuotedStr(tab) + " AND CAMPO = " + QuotedStr(campo);
 
   const std::string counters = DBLocal("CODIGOS", empresa);

@@ -30,7 +30,7 @@ std::string ConnectionParams::key() const {
   // "|" separates the parts; a part that holds "|" cannot make two identities meet
   // because the lengths are part of the key too.
   std::string k = std::string(DialectName(dialect)) + "|" + BackendName(backend);
-  for (const std::string* part : {&host, &user, &database, &odbcDriver})
+  for (const std::string* part : {&host, &user, &database, &odbcDriver, &poolName})
     k += "|" + std::to_string(part->size()) + ":" + *part;
   k += "|" + std::to_string(port);
   return k;

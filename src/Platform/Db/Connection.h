@@ -30,6 +30,10 @@ struct ConnectionParams {
   std::string password;
   std::string database;      // database name, file path, or Oracle "host:port/service"
   std::string odbcDriver;    // ODBC driver name (Backend::Odbc)
+  // Separates pools of one database: work that borrows a second connection
+  // while holding one takes it from a pool of its own, so the two borrows can
+  // never wait on each other when the main pool is exhausted.
+  std::string poolName;
 
   // Identity of the database, used to key connection pools. Never holds the password.
   std::string key() const;

@@ -3,7 +3,8 @@
 # commission cascade, payment terms, number allocation, one transaction) and
 # GET /Pedido/00001 (header, items with their per-item sub-queries, invoices),
 # on embedded Firebird and on PostgreSQL, each on a fresh demo database.
-# Prints requests per second and latency percentiles per engine and route.
+# Prints requests per second and latency percentiles per engine and route,
+# with GET /Cor/000001 as the reference of a one-query route in the same run.
 # Usage: bench/pedido.sh [seconds per run] [connections]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,6 +76,8 @@ bench_engine() {  # engine label
   case "$answer" in *'"pedido"'*) ;; *) echo "$engine: POST /Pedido failed: $answer" >&2; exit 1 ;; esac
   run "$engine" "POST /Pedido (10 it.)" -s "$WORK/post.lua" "http://127.0.0.1:$PORT/Pedido"
   run "$engine" "GET /Pedido/00001" -H "token: demo-token-001" "http://127.0.0.1:$PORT/Pedido/00001"
+  # A one-query look-up through the same pipeline, to read the figures above as ratios.
+  run "$engine" "GET /Cor/000001 (ref.)" -H "token: demo-token-001" "http://127.0.0.1:$PORT/Cor/000001"
 }
 
 printf '%-10s %-22s %12s %10s %10s  %s\n' engine route requests/s p50 p99 errors

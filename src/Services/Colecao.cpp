@@ -30,7 +30,7 @@ boost::json::array TServiceColecao::Get(const std::string& codigo, const std::st
 }
 
 boost::json::array TServiceColecao::Post(const std::string& body, const std::string& empresa) {
-  static const CreateSpec spec{
+  static const NewRowRule rule{
       "COLECAO",
       "CODIGO",
       2,
@@ -38,7 +38,7 @@ boost::json::array TServiceColecao::Post(const std::string& body, const std::str
       "CADASTRO DE COLECAO",
       [](const std::string& code, const db::DataSet&) { return "INCLUSAO DA COLECAO " + code; },
       "Coleção cadastrada com sucesso"};
-  return CreateWithNextCode(*this, spec, body, empresa);
+  return CreateWithNextCode(*this, rule, body, empresa);
 }
 
 }  // namespace navro::services

@@ -12,13 +12,13 @@ boost::json::array TServiceCor::Get(const std::string& cor, const std::string& e
 }
 
 boost::json::array TServiceCor::Post(const std::string& body, const std::string& empresa) {
-  static const CreateSpec spec{
+  static const NewRowRule rule{
       "CADCOR", "COR", 6, {{"DESCRICAO", "descricao inválida."}}, "CADASTRO DE CORES",
       [](const std::string& code, const db::DataSet& row) {
         return "INCLUSAO DA COR " + code + " - " + FieldText(row, "DESCRICAO");
       },
       "Cor cadastrada com sucesso"};
-  return CreateWithNextCode(*this, spec, body, empresa);
+  return CreateWithNextCode(*this, rule, body, empresa);
 }
 
 }  // namespace navro::services

@@ -16,7 +16,7 @@ boost::json::array TServiceGrupo::Get(const std::string& codigo, const std::stri
 }
 
 boost::json::array TServiceGrupo::Post(const std::string& body, const std::string& tipo, const std::string& empresa) {
-  static const CreateSpec material{
+  static const NewRowRule material{
       "GRUPO_MA",
       "CODIGO",
       3,
@@ -24,7 +24,7 @@ boost::json::array TServiceGrupo::Post(const std::string& body, const std::strin
       "CADASTRO DE GRUPO MATERIAL",
       [](const std::string& code, const db::DataSet&) { return "INCLUSAO DO GRUPO MATERIAL " + code; },
       "Grupo cadastrado com sucesso"};
-  static const CreateSpec product{"GRUPO_PA",
+  static const NewRowRule product{"GRUPO_PA",
                                   "CODIGO",
                                   3,
                                   {{"DESCRICAO", "descricao inválida."},

@@ -10,14 +10,14 @@ boost::json::array TServiceLinha::Get(const std::string& codigo, const std::stri
 }
 
 boost::json::array TServiceLinha::Post(const std::string& body, const std::string& empresa) {
-  static const CreateSpec spec{"TABLIN",
+  static const NewRowRule rule{"TABLIN",
                                "CODIGO",
                                5,
                                {{"DESCRICAO", "descricao inválida."}, {"GENERO", "genero inválido."}},
                                "CADASTRO DE LINHA",
                                [](const std::string& code, const db::DataSet&) { return "INCLUSAO DA LINHA " + code; },
                                "Linha cadastrada com sucesso"};
-  return CreateWithNextCode(*this, spec, body, empresa);
+  return CreateWithNextCode(*this, rule, body, empresa);
 }
 
 }  // namespace navro::services

@@ -10,7 +10,7 @@ boost::json::array TServiceMarca::Get(const std::string& codigo, const std::stri
 }
 
 boost::json::array TServiceMarca::Post(const std::string& body, const std::string& empresa) {
-  static const CreateSpec spec{"MARCA",
+  static const NewRowRule rule{"MARCA",
                                "CODIGO",
                                3,
                                {{"DESCRICAO", "descricao inválida."}},
@@ -19,7 +19,7 @@ boost::json::array TServiceMarca::Post(const std::string& body, const std::strin
                                  return "INCLUSAO DA MARCA " + code + " DESCRICAO " + FieldText(row, "DESCRICAO");
                                },
                                "Marca cadastrada com sucesso"};
-  return CreateWithNextCode(*this, spec, body, empresa);
+  return CreateWithNextCode(*this, rule, body, empresa);
 }
 
 }  // namespace navro::services

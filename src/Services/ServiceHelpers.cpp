@@ -59,24 +59,24 @@ boost::json::array CreatedAnswer(std::string_view resultado, std::string_view co
   return boost::json::array{boost::json::object{{"resultado", resultado}, {"codigo", codigo}}};
 }
 
-boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const CreateSpec& spec,
+boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const NewRowRule& rule,
                                       std::string_view body, const std::string& empresa) {
-  const std::string table = conn.DBLocal(spec.logicalTable, empresa);
+  const std::string table = conn.DBLocal(rule.logicalTable, empresa);
   db::DataSet row = LoadBody(conn, table, ParseBodyArray(body));
-  for (const auto& [column, message] : spec.required)
+  for (const auto& [column, message] : rule.required)
     if (Blank(FieldText(row, column))) throw std::runtime_error(message);
 
-  const std::string code = conn.ProximoERP(empresa, spec.logicalTable, spec.codeColumn, spec.codeSize);
-  const int codeIndex = row.fieldIndex(spec.codeColumn);
-  if (codeIndex < 0) throw std::runtime_error("Campo " + spec.codeColumn + " não encontrado em " + table + ".");
+  const std::string code = conn.ProximoERP(empresa, rule.logicalTable, rule.codeColumn, rule.codeSize);
+  const int codeIndex = row.fieldIndex(rule.codeColumn);
+  if (codeIndex < 0) throw std::runtime_error("Campo " + rule.codeColumn + " não encontrado em " + table + ".");
   row.value(static_cast<std::size_t>(codeIndex)) = code;
 
   // The row and its audit entry are committed together (GerarLogERP commits).
   conn.Connection().startTransaction();
   conn.InsertRow(table, row);
-  conn.GerarLogERP(spec.logScreen, spec.logText(code, row), providers::TOperacaoLog::oplInclusao, code, "API", empresa);
+  conn.GerarLogERP(rule.logScreen, rule.logText(code, row), providers::TOperacaoLog::oplInclusao, code, "API", empresa);
   conn.Connection().commitRetaining();
-  return CreatedAnswer(spec.answer, code);
+  return CreatedAnswer(rule.answer, code);
 }
 
 std::string AndEquals(std::string_view column, std::string_view value) {

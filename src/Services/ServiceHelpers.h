@@ -35,7 +35,7 @@ db::DataSet LoadBody(providers::TProviderConnection& conn, const std::string& ta
 boost::json::array CreatedAnswer(std::string_view resultado, std::string_view codigo);
 
 // The create of a master-data row with a generated code.
-struct CreateSpec {
+struct NewRowRule {
   std::string logicalTable;                                     // "CADCOR"
   std::string codeColumn;                                       // "COR"
   int codeSize = 0;                                             // zero-padded width of the code
@@ -48,7 +48,7 @@ struct CreateSpec {
 // Loads the body's rows into the table's columns; on the last one checks the
 // required columns, takes the next code, inserts it and writes the audit row,
 // all committed together. Answers [{"resultado": answer, "codigo": code}].
-boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const CreateSpec& spec,
+boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const NewRowRule& rule,
                                       std::string_view body, const std::string& empresa);
 
 // Optional filters of list queries, one "AND" line each after "WHERE 1=1";

@@ -12,8 +12,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcrypt-dev
   wrk openssl curl procps iproute2
+  nginx-light nodejs
   g++-mingw-w64-x86-64
 )
+# npm ships inside some builds of nodejs (NodeSource's) and as its own
+# package in Debian's: ask for it only where the command is missing.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,81 @@
+# Helpers for the load benchmarks, sourced by their scripts (bash).
+#
+#   free_port                       prints a TCP port nothing listens on
+#   track_process PID               stops PID at exit (see stop_tracked)
+#   stop_process PID                SIGTERM, then SIGKILL after 10 s
+#   stop_tracked                    stops every tracked process; call from the EXIT trap
+#   wait_http PID URL LOG NAME      waits until URL answers 2xx; exits with LOG when PID dies or 30 s pass
+#   measure OUT ARGS...             runs wrk (CONNECTIONS, SECONDS_PER_RUN, WARMUP) and sets
+#                                   RPS, P50_MS, P99_MS and ERRORS from its report
+
+BENCH_PIDS=()
+
+free_port() {
+  local port
+  for _ in $(seq 200); do
+    port=$((20000 + RANDOM % 40000))
+    if [ -z "$(ss -Htln "sport = :$port" 2>/dev/null)" ]; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no free TCP port found" >&2
+  return 1
+}
+
+track_process() { BENCH_PIDS+=("$1"); }
+
+stop_process() {
+  local pid=$1
+  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+stop_tracked() {
+  local pid
+  for pid in "${BENCH_PIDS[@]}"; do stop_process "$pid"; done
+  BENCH_PIDS=()
+}
+
+wait_http() {
+  local pid=$1 url=$2 log=$3 name=$4
+  for _ in $(seq 300); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "$name exited before answering $url; its output:" >&2
+      tail -n 40 "$log" >&2
+      exit 1
+    fi
+    curl -sf -o /dev/null "$url" && return 0
+    sleep 0.1
+  done
+  echo "$name did not answer $url within 30 s; its output:" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+}
+
+# wrk prints latencies as 850.00us, 1.23ms or 1.02s.
+_latency_ms() {
+  awk -v t="$1" 'BEGIN {
+    v = t + 0
+    if (t ~ /us$/) v /= 1000; else if (t ~ /ms$/) v += 0; else if (t ~ /m$/) v *= 60000; else if (t ~ /s$/) v *= 1000
+    printf "%.2f", v }'
+}
+
+measure() {
+  local out=$1; shift
+  if [ "${WARMUP:-0}" != 0 ]; then
+    wrk -t2 -c"$CONNECTIONS" -d"${WARMUP}s" --timeout 10s "$@" >/dev/null
+  fi
+  wrk -t2 -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" --timeout 10s --latency "$@" >"$out"
+  RPS=$(awk '/^Requests\/sec/ {print $2}' "$out")
+  P50_MS=$(_latency_ms "$(awk '$1 == "50%" {print $2}' "$out")")
+  P99_MS=$(_latency_ms "$(awk '$1 == "99%" {print $2}' "$out")")
+  # Non-2xx answers plus connect, read, write and timeout errors.
+  ERRORS=$(awk '/Non-2xx/ {n += $NF} /Socket errors/ {gsub(",", ""); n += $4 + $6 + $8 + $10} END {print n + 0}' "$out")
+}

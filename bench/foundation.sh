@@ -12,7 +12,10 @@
 # Prints requests/s, p50, p99 and errors per case under wrk (keep-alive), then
 # the ratios of the team's targets, and writes both to bench/results/.
 #
-# Usage: bench/foundation.sh [seconds per run] [connections]
+# Usage: bench/foundation.sh [seconds per run (default 5)] [connections (default 16)]
+# A connection per request costs a database connect or three per request:
+# on a busy machine give those cases 10 s or more, or they complete too few
+# requests to compare.
 #   BEFORE   git ref of the "before" server (default 62081d5)
 #   AFTER    git ref of the "after" server (default: the working tree as it stands)
 #   WARMUP   seconds of load before each measured run, not counted (default 1)

@@ -129,9 +129,10 @@ CREATE TABLE TABPRZ{EMP} (
   PRIMARY KEY (PRAZO)
 );
 
--- Payment conditions.
+-- Payment conditions. The code is numeric, as in the ERP's databases (it is
+-- compared without quotes there).
 CREATE TABLE CONDICAO{EMP} (
-  CODCOND VARCHAR(5) NOT NULL,
+  CODCOND INTEGER NOT NULL,
   DESCRICAO VARCHAR(60),
   DESCMAX NUMERIC(9,2),
   TABELA VARCHAR(5),

@@ -5,6 +5,7 @@
 #include "Main/Routes.h"
 #include "Middlewares/HandleException.h"
 #include "Middlewares/RateLimit.h"
+#include "Middlewares/RequestScope.h"
 #include "Middlewares/RoutePermission.h"
 #include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
@@ -37,6 +38,9 @@ void TMainService::ServiceCreate() {
   pipeline_.use(http::CorsFilter(cors));
   pipeline_.use(http::JsonBodyFilter("UTF-8"));
   pipeline_.use(middlewares::HandleException);
+  // Not a filter of its own: the service objects of the filters below and of
+  // the handler share the one connection this opens for the request.
+  pipeline_.use(middlewares::OpenRequestScope);
   if (limiteReq_ > 0) pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr));
   pipeline_.use(middlewares::ValidateToken);
   pipeline_.use(middlewares::RoutePermission);

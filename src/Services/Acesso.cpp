@@ -6,7 +6,9 @@
 namespace navro::services {
 
 boost::json::array TServiceAcesso::Get(const std::string& usuario, const std::string& form) {
-  const std::string forms = QuotedCodeList(form);
+  SqlParams p;
+  const std::string user = p(usuario);
+  const std::string forms = p.CodeList(form);
   std::string sql =
       "SELECT ACESSO_USUARIOS.NOME AS USUARIO, ACESSO_USUARIOS.TIPO, ACESSO_MENU.NOME_FORM AS FORM, "
       "ACESSO_MENU.DESCRICAO DESC_FORM,\n"
@@ -14,9 +16,9 @@ boost::json::array TServiceAcesso::Get(const std::string& usuario, const std::st
       "FROM ACESSO\n"
       "INNER JOIN ACESSO_USUARIOS ON (ACESSO.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
       "INNER JOIN ACESSO_MENU ON (ACESSO.LOCAL = ACESSO_MENU.NIVEL)\n"
-      "WHERE ACESSO_USUARIOS.NOME = " + utils::QuotedStr(usuario);
+      "WHERE ACESSO_USUARIOS.NOME = " + user;
   if (!forms.empty()) sql += "\nAND UPPER(ACESSO_MENU.NOME_FORM) IN (" + forms + ")";
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

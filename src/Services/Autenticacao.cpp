@@ -19,7 +19,6 @@
 
 namespace navro::services {
 
-using utils::QuotedStr;
 
 namespace {
 
@@ -91,7 +90,8 @@ std::string TServiceAutenticacao::GerarTokenApp(std::string_view nome) {
 
 void TServiceAutenticacao::AtualizarTokenUsuario(const std::string& codigo, std::string& token) {
   if (utils::Trim(codigo).empty() || utils::Trim(token).empty()) return;
-  db::DataSet rows = Open(PrepareSQL("SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE CODIGO = " + QuotedStr(codigo)));
+  SqlParams p;
+  db::DataSet rows = Open(PrepareSQL("SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE CODIGO = " + p(codigo)), p);
   const std::string permanente = TokenPermanente();
   if (!rows.empty() && !permanente.empty()) {
     rows.first();
@@ -118,10 +118,11 @@ boost::json::array TServiceAutenticacao::PostAutenticar(const std::string& body)
   std::optional<FoundUser> user;
   try {
     const std::string select = "SELECT CODIGO, NOME, SENHA, TIPO\nFROM ACESSO_USUARIOS\n";
-    const std::string upper = QuotedStr(utils::UpperCase(usuario));
-    db::DataSet rows = Open(PrepareSQL(select + "WHERE TRIM(UPPER(NOME)) = " + upper));
+    SqlParams p;
+    const std::string upper = p(utils::UpperCase(usuario));
+    db::DataSet rows = Open(PrepareSQL(select + "WHERE TRIM(UPPER(NOME)) = " + upper), p);
     bool byName = !rows.empty();
-    if (!byName) rows = Open(PrepareSQL(select + "WHERE TRIM(UPPER(EMAIL)) = " + upper));
+    if (!byName) rows = Open(PrepareSQL(select + "WHERE TRIM(UPPER(EMAIL)) = " + upper), p);
     if (!rows.empty()) {
       rows.first();
       user = FoundUser{FieldText(rows, "CODIGO"), byName ? usuario : FieldText(rows, "NOME"), FieldText(rows, "SENHA")};
@@ -140,8 +141,8 @@ boost::json::array TServiceAutenticacao::PostAutenticar(const std::string& body)
     // The presented token is given back only when it is this user's own
     // token: another user's active token must not change hands at a login.
     if (!Blank(token)) {
-      db::DataSet own =
-          Open(PrepareSQL("SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE CODIGO = " + QuotedStr(user->codigo)));
+      SqlParams p;
+      db::DataSet own = Open(PrepareSQL("SELECT TOKEN\nFROM ACESSO_USUARIOS\nWHERE CODIGO = " + p(user->codigo)), p);
       if (!own.empty()) {
         own.first();
         if (FieldText(own, "TOKEN") == token) {
@@ -166,8 +167,10 @@ boost::json::array TServiceAutenticacao::PostAutenticar(const std::string& body)
 boost::json::array TServiceAutenticacao::PostDesconectar(const std::string& body) {
   const std::string token = MemberText(FirstObject(body), "token");
   if (Blank(token)) throw std::runtime_error("token inválido.");
-  if (token.compare(0, 3, "app") == 0)
-    Execute(db::Query(PrepareSQL("UPDATE ACESSO_USUARIOS\nSET TOKEN = NULL\nWHERE TOKEN = " + QuotedStr(token))));
+  if (token.compare(0, 3, "app") == 0) {
+    SqlParams p;
+    Execute(PrepareSQL("UPDATE ACESSO_USUARIOS\nSET TOKEN = NULL\nWHERE TOKEN = " + p(token)), p);
+  }
   return boost::json::array{boost::json::object{{"resultado", "Desconectado com sucesso."}}};
 }
 

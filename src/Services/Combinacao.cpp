@@ -45,9 +45,10 @@ boost::json::object CombinationRow(const db::DataSet& rows) {
 boost::json::array TServiceCombinacao::Get(const std::string& codigo, const std::string& empresa) {
   std::string columns = "CODIGO, ORDEM, PARTE, MALHA, DESCRICAO, TIPO, COR";
   for (int i = 1; i <= 21; ++i) columns += (i < 10 ? ", COR0" : ", COR") + std::to_string(i);
+  SqlParams p;
   const std::string sql = "SELECT " + columns + "\nFROM " + DBLocal("COMBINACAO", empresa) +
-                          "\nWHERE CODIGO = " + utils::QuotedStr(codigo) + "\nORDER BY ORDEM";
-  db::DataSet rows = Open(sql);
+                          "\nWHERE CODIGO = " + p(codigo) + "\nORDER BY ORDEM";
+  db::DataSet rows = Open(sql, p);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   boost::json::array result;
   for (rows.first(); !rows.eof(); rows.next()) result.emplace_back(CombinationRow(rows));
@@ -63,19 +64,21 @@ boost::json::array TServiceCombinacao::Post(const std::string& body, const std::
     if (Blank(FieldText(row, key))) Invalid(utils::LowerCase(key));
 
   const std::string codigo = FieldText(row, "CODIGO");
-  const std::string keyCondition = "\nWHERE CODIGO = " + utils::QuotedStr(codigo) +
-                                   "\nAND ORDEM = " + FieldText(row, "ORDEM") +
-                                   "\nAND PARTE = " + utils::QuotedStr(FieldText(row, "PARTE")) +
-                                   "\nAND TIPO = " + utils::QuotedStr(FieldText(row, "TIPO"));
-  const bool exists = !Open(PrepareSQL("SELECT CODIGO FROM " + table + keyCondition)).empty();
+  // The key's values are bound once; the look-up and the update share them.
+  SqlParams key;
+  const std::string keyCondition = "\nWHERE CODIGO = " + key(codigo) +
+                                   "\nAND ORDEM = " + key(FieldText(row, "ORDEM")) +
+                                   "\nAND PARTE = " + key(FieldText(row, "PARTE")) +
+                                   "\nAND TIPO = " + key(FieldText(row, "TIPO"));
+  const bool exists = !Open(PrepareSQL("SELECT CODIGO FROM " + table + keyCondition), key).empty();
   if (!exists) {
     if (Blank(FieldText(row, "MALHA"))) Invalid("malha");
     if (Blank(FieldText(row, "DESCRICAO"))) Invalid("descricao");
     if (Blank(FieldText(row, "COR01"))) Invalid("cor01");
   }
-  const std::string product =
-      "SELECT CODIGO FROM " + DBLocal("PRODUTO", empresa) + " WHERE CODIGO = " + utils::QuotedStr(codigo);
-  if (Open(PrepareSQL(product)).empty()) throw std::runtime_error("codigo inválido.");
+  SqlParams p;
+  const std::string product = "SELECT CODIGO FROM " + DBLocal("PRODUTO", empresa) + " WHERE CODIGO = " + p(codigo);
+  if (Open(PrepareSQL(product), p).empty()) throw std::runtime_error("codigo inválido.");
 
   if (!exists) {
     InsertRow(table, row);
@@ -83,15 +86,17 @@ boost::json::array TServiceCombinacao::Post(const std::string& body, const std::
   }
 
   // Only the columns the body carries change; the key columns stay.
+  // The key's parameters come first (:P1 to :P4): the changed values follow them.
+  SqlParams& values = key;
   std::string update = "UPDATE " + table + " SET\nCODIGO = CODIGO";
   for (std::size_t col = 0; col < row.fields().size(); ++col) {
     const std::string& name = row.fields()[col].name;
     bool isKey = false;
     for (const char* key : kKeys) isKey = isKey || utils::EqualsNoCase(name, key);
     if (isKey || db::IsNull(row.value(col))) continue;
-    update += "\n, " + name + " = " + utils::QuotedStr(providers::ValueAsString(row.value(col)));
+    update += "\n, " + name + " = " + values(row.value(col));
   }
-  Execute(db::Query(PrepareSQL(update + keyCondition)));
+  Execute(PrepareSQL(update + keyCondition), values);
   return boost::json::array{boost::json::object{{"resultado", "Combinação alterada com sucesso."}}};
 }
 

@@ -9,6 +9,7 @@ namespace navro::services {
 
 boost::json::array TServiceDeposito::Get(const std::string& codigo, const std::string& prioridade,
                                          const std::string& empresa) {
+  SqlParams p;
   // PRIORIDADE is a number: refuse other texts here rather than with each
   // database's own conversion error.
   const std::string priority = utils::Trim(prioridade);
@@ -16,8 +17,8 @@ boost::json::array TServiceDeposito::Get(const std::string& codigo, const std::s
   if (!priority.empty() && !utils::TryStrToInt(priority, ignored)) throw std::runtime_error("prioridade inválida.");
 
   const std::string sql = "SELECT *\nFROM " + DBLocal("DEPOSITO", empresa) + "\nWHERE 1=1" +
-                          AndEquals("CODIGO", codigo) + AndEquals("PRIORIDADE", priority);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+                          p.Equals("CODIGO", codigo) + p.Equals("PRIORIDADE", priority);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

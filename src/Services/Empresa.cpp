@@ -9,8 +9,9 @@ boost::json::array TServiceEmpresa::Get(const std::string& empPat) {
   std::string sql =
       "SELECT EMP_PAT, EMP_NOME, EMP_CNPJ, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_BAIRRO, EMP_ENDERECO, EMP_NUMERO\n"
       "FROM EMPRESA";
-  if (!Blank(empPat)) sql += "\nWHERE EMP_PAT = " + utils::QuotedStr(empPat);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+  SqlParams p;
+  if (!Blank(empPat)) sql += "\nWHERE EMP_PAT = " + p(empPat);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

@@ -8,9 +8,10 @@
 namespace navro::services {
 
 boost::json::array TServiceFaixaTamanho::Get(const std::string& codigo, const std::string& empresa) {
+  SqlParams p;
   const std::string sql = "SELECT FAIXA.CODIGO, FAIXA.DESCRICAO, FAIXA.TAMANHO\nFROM " + DBLocal("FAIXA", empresa) +
-                          " FAIXA\nWHERE 1=1" + AndEquals("FAIXA.CODIGO", codigo);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+                          " FAIXA\nWHERE 1=1" + p.Equals("FAIXA.CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 boost::json::array TServiceFaixaTamanho::Post(const std::string& body, const std::string& empresa) {

@@ -5,8 +5,9 @@
 namespace navro::services {
 
 boost::json::array TServiceFamilia::Get(const std::string& codigo, const std::string& empresa) {
-  const std::string sql = "SELECT *\nFROM " + DBLocal("FAMILIA", empresa) + "\nWHERE 1=1" + AndEquals("CODIGO", codigo);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+  SqlParams p;
+  const std::string sql = "SELECT *\nFROM " + DBLocal("FAMILIA", empresa) + "\nWHERE 1=1" + p.Equals("CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

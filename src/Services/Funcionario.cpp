@@ -17,17 +17,19 @@ boost::json::array TServiceFuncionario::GetLista(const std::string& empresa) {
 }
 
 boost::json::array TServiceFuncionario::Get(const std::string& codigo, const std::string& empresa) {
-  const db::DataSet employee = Open(
-      PrepareSQL("SELECT CODIGO, NOME\nFROM " + DBLocal("PESSOAL", empresa) + "\nWHERE CODIGO = " + QuotedStr(codigo)));
+  SqlParams p;
+  const std::string code = p(codigo);
+  const db::DataSet employee =
+      Open(PrepareSQL("SELECT CODIGO, NOME\nFROM " + DBLocal("PESSOAL", empresa) + "\nWHERE CODIGO = " + code), p);
   if (employee.empty()) throw std::runtime_error("Nenhum registro encontrado.");
 
   const std::string sectorsSql =
       "SELECT ACESSO_SETOR.SETOR, CADFLUXO.DESCRICAO AS DESC_SETOR\nFROM " + DBLocal("ACESSO_SETOR", empresa) +
       " ACESSO_SETOR\nINNER JOIN " + DBLocal("CADFLUXO", empresa) +
-      " CADFLUXO ON (CADFLUXO.CODIGO = ACESSO_SETOR.SETOR)\nWHERE ACESSO_SETOR.CODIGO = " + QuotedStr(codigo) +
+      " CADFLUXO ON (CADFLUXO.CODIGO = ACESSO_SETOR.SETOR)\nWHERE ACESSO_SETOR.CODIGO = " + code +
       "\nAND ACESSO_SETOR.TIPO = " + QuotedStr("F") + "\nAND CADFLUXO.BAIXAMOV = " + QuotedStr("S") +
       "\nAND CADFLUXO.TIPO = " + QuotedStr("A");
-  const db::DataSet sectors = Open(PrepareSQL(sectorsSql));
+  const db::DataSet sectors = Open(PrepareSQL(sectorsSql), p);
 
   boost::json::object answer{{"codigo", codigo}, {"nome", FieldText(employee, "NOME")}};
   if (auto rows = converter::TConverter::ForDataSet(sectors).RowsToJSON(converter::ncLowerCase))

@@ -23,11 +23,12 @@ std::string FromDate(const std::string& data) {
 
 boost::json::array TServiceLog::Get(const std::string& data, const std::string& tela, const std::string& empresa,
                                     const std::string& chave) {
+  SqlParams p;
   std::string sql = "SELECT *\nFROM " + DBLocal("LOG", "") + "\nWHERE DATA >= " + QuotedStr(FromDate(data)) +
-                    "\nAND TELA LIKE UPPER(" + QuotedStr("%" + tela + "%") + ")";
-  if (!Blank(empresa)) sql += "\nAND EMPRESA LIKE " + QuotedStr("%" + empresa + "%");
-  if (!Blank(chave)) sql += "\nAND CHAVE = " + QuotedStr(chave);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+                    "\nAND TELA LIKE UPPER(" + p("%" + tela + "%") + ")";
+  if (!Blank(empresa)) sql += "\nAND EMPRESA LIKE " + p("%" + empresa + "%");
+  if (!Blank(chave)) sql += "\nAND CHAVE = " + p(chave);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

@@ -5,9 +5,10 @@
 namespace navro::services {
 
 boost::json::array TServiceMaquina::Get(const std::string& maquina, const std::string& empresa) {
+  SqlParams p;
   const std::string sql = "SELECT MAQUINA, NOME, DESCRICAO, SETOR\nFROM " + DBLocal("MAQUINA", empresa) +
-                          "\nWHERE 1=1" + AndEquals("MAQUINA", maquina);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+                          "\nWHERE 1=1" + p.Equals("MAQUINA", maquina);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

@@ -31,6 +31,7 @@ boost::json::array ColourList(std::string_view text) {
 
 boost::json::array TServiceMaterial::Get(const std::string& codigo, const std::string& data,
                                          const std::string& empresa) {
+  SqlParams p;
   std::string changedSince;
   if (!Blank(data)) {
     const auto when = utils::ParseDateTime(data);
@@ -43,11 +44,11 @@ boost::json::array TServiceMaterial::Get(const std::string& codigo, const std::s
   std::string sql = "SELECT " + columns + ",\nLIST[DISTINCT MAT_ITEN.COR, ',', MAT_ITEN.COR] AS COR\nFROM " +
                     DBLocal("MATERIAL", empresa) + " MATERIAL\nINNER JOIN " + DBLocal("MAT_ITEN", empresa) +
                     " MAT_ITEN ON (MAT_ITEN.CODIGO = MATERIAL.CODIGO)\nWHERE 1=1" +
-                    AndEquals("MATERIAL.CODIGO", codigo);
+                    p.Equals("MATERIAL.CODIGO", codigo);
   if (!changedSince.empty()) sql += "\nAND MATERIAL.DT_ALTERA >= " + utils::QuotedStr(changedSince);
   sql += "\nGROUP BY " + columns;
 
-  db::DataSet rows = OpenPaged(PrepareSQL(sql));
+  db::DataSet rows = OpenPaged(PrepareSQL(sql), p);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   const auto converter = converter::TConverter::ForDataSet(rows);
   boost::json::array result;

@@ -7,12 +7,13 @@
 namespace navro::services {
 
 boost::json::array TServiceParteProduto::Get(const std::string& codigo, const std::string& empresa) {
+  SqlParams p;
   const std::string sql =
       "SELECT PRO_FLUXO.CODIGO, PRO_FLUXO.PARTE, TIPO_APL.DESCRICAO, PRO_FLUXO.FLUXO, TIPO_APL.PRINCIPAL, "
       "TIPO_APL.ESTOQUE\nFROM " +
       DBLocal("PRO_FLUXO", empresa) + " PRO_FLUXO\nLEFT JOIN " + DBLocal("TIPO_APL", empresa) +
-      " TIPO_APL ON (PRO_FLUXO.PARTE = TIPO_APL.CODIGO)\nWHERE 1=1" + AndEquals("PRO_FLUXO.CODIGO", codigo);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+      " TIPO_APL ON (PRO_FLUXO.PARTE = TIPO_APL.CODIGO)\nWHERE 1=1" + p.Equals("PRO_FLUXO.CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 boost::json::array TServiceParteProduto::Post(const std::string& body, const std::string& empresa) {

@@ -18,10 +18,13 @@ namespace navro::services {
 using providers::TOperacaoLog;
 
 boost::json::array TServicePedido::GetList(const PedidoListFilter& f) {
+  if (Blank(f.emissao) && Blank(f.alteracao)) throw std::runtime_error("Data de emissão inválida.");
+  if (utils::Trim(f.todasEmpresas) == "S" && Blank(f.usuario))
+    throw std::runtime_error("Obrigatorio informar usuario para consultar com todas_empresas.");
   const auto emissao = pedido::FilterDate(f.emissao, "Data de emissão inválida.");
   const auto alteracao = pedido::FilterDate(f.alteracao, "Data de emissão inválida.");
 
-  pedido::Binds b;
+  SqlParams b;
   std::string sql =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.CODCLI, ENTIDADE.NOME, ENTIDADE.CNPJ,\n"
       "PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, PEDIDO.PER_DESC, PEDIDO.VLR_DESC, PEDIDO.PGTO, PEDIDO.ENTREGA,\n"
@@ -54,13 +57,13 @@ boost::json::array TServicePedido::GetList(const PedidoListFilter& f) {
   sql = utils::Trim(f.todasEmpresas) == "S" ? UnionTodasEmpresas(sql, f.usuario, "PEDIDO", true)
                                             : DBLocal_SQL(sql, "", f.empresa);
   if (sql.empty()) throw std::runtime_error("Nenhum registro encontrado.");
-  return RowsOrNotFound(OpenBoundPaged(b, sql + "\nORDER BY 3"));
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql + "\nORDER BY 3"), b));
 }
 
 boost::json::array TServicePedido::Get(const std::string& sNumero, const std::string& sPedCli,
                                        const std::string& sEmpresa) {
   if (Blank(sNumero) && Blank(sPedCli)) throw std::runtime_error("numero / ped_cli inválido(s).");
-  pedido::Binds b;
+  SqlParams b;
   const std::string header =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.DT_FATURA, PEDIDO.CODCLI, ENTIDADE.CNPJ,\n"
       "ENTIDADE.NOME, PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, MENSAGEM.DESCRICAO AS MOTIVO, PEDIDO.CFOP,\n"
@@ -77,19 +80,21 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "LEFT JOIN " + DBLocal("REPRESEN", sEmpresa) + " REPRESEN ON (REPRESEN.CODREP = PEDIDO.CODREP)\n"
       "WHERE 1=1" + b.Equals("PEDIDO.NUMERO", sNumero) + b.Equals("PEDIDO.PED_CLI", sPedCli) +
       "\nORDER BY PEDIDO.NUMERO";
-  db::DataSet rows = OpenBound(b, header);
+  db::DataSet rows = Open(PrepareSQL(header), b);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   rows.first();
   boost::json::object pedidoJson = *converter::TConverter::ForDataSet(rows).RowToJSON(converter::ncLowerCase);
-  pedido::Binds byNumero;
-  const std::string numero = byNumero(pedido::Text(rows, "NUMERO"));  // the one parameter of the queries below
+  SqlParams byNumero;
+  const std::string numero = byNumero(FieldText(rows, "NUMERO"));  // the one parameter of the queries below
 
-  db::DataSet reservas = OpenBound(
-      byNumero, "SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
-                "FROM " + DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero);
+  db::DataSet reservas =
+      Open(PrepareSQL("SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
+                      "FROM " +
+                      DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero),
+           byNumero);
   reservas.first();
-  pedidoJson["existe_reserva"] = pedido::Number(reservas, "TOTAL") > 0 ? "S" : "N";
-  pedidoJson["reserva_liberada"] = pedido::Number(reservas, "LIBERADAS") > 0 ? "S" : "N";
+  pedidoJson["existe_reserva"] = FieldNumber(reservas, "TOTAL") > 0 ? "S" : "N";
+  pedidoJson["reserva_liberada"] = FieldNumber(reservas, "LIBERADAS") > 0 ? "S" : "N";
 
   // The same item of the same order in another table.
   const std::string sameItem = ".NUMERO = PED_ITEN.NUMERO AND ";
@@ -116,7 +121,7 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "LEFT JOIN " + DBLocal("CADCOR", sEmpresa) + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
       "WHERE PED_ITEN.NUMERO = " + numero + "\n"
       "ORDER BY PED_ITEN.ORDEM, PED_ITEN.CODIGO, PED_ITEN.COR, PED_ITEN.TAM";
-  db::DataSet itemRows = OpenBound(byNumero, itens);
+  db::DataSet itemRows = Open(PrepareSQL(itens), byNumero);
   pedidoJson["itens"] = converter::TConverter::ForDataSet(itemRows).RowsToJSON(converter::ncLowerCase).value_or(
       boost::json::array{});
 
@@ -129,7 +134,7 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
       "WHERE NOTA.FATURA IN (SELECT NOTAITEN.FATURA FROM " + DBLocal("NOTAITEN", sEmpresa) +
       " NOTAITEN WHERE NOTAITEN.PEDIDO = " + numero + ")\n"
       "ORDER BY NOTA.FATURA";
-  db::DataSet notaRows = OpenBound(byNumero, notas);
+  db::DataSet notaRows = Open(PrepareSQL(notas), byNumero);
   pedidoJson["notas"] = converter::TConverter::ForDataSet(notaRows).RowsToJSON(converter::ncLowerCase).value_or(
       boost::json::array{});
   return boost::json::array{std::move(pedidoJson)};
@@ -147,16 +152,15 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
   const std::string bloqueio = pedido::MemberText(changes, "bloqueio");
   const std::string financeiro = pedido::MemberText(changes, "financeiro");
   const std::string usuario = Blank(sUsuario) ? "API" : sUsuario;
-  pedido::CheckLogText(usuario, "usuario inválido.");
   const std::string tabela = DBLocal("PEDIDO", sEmpresa);
 
   Connection().startTransaction();
-  pedido::Binds b;
+  SqlParams b;
   db::DataSet stored =
-      OpenBound(b, "SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + "\nWHERE NUMERO = " + b(sNumero));
+      Open(PrepareSQL("SELECT DT_FATURA, BLOQUEIO, FINANCEIRO FROM " + tabela + "\nWHERE NUMERO = " + b(sNumero)), b);
   if (stored.empty()) throw std::runtime_error("pedido inválido.");
   stored.first();
-  const std::string dataFatura = pedido::Text(stored, "DT_FATURA");
+  const std::string dataFatura = FieldText(stored, "DT_FATURA");
 
   struct Status {
     const char* column;
@@ -173,10 +177,10 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
        " BLOQUEADO FINANCEIRO POR ", " LIBERADO FINANCEIRO POR "},
   };
   for (const Status& s : statuses) {
-    if (s.value == pedido::Text(stored, s.column) || (s.value != "0" && s.value != "1")) continue;
-    pedido::Binds u;
+    if (s.value == FieldText(stored, s.column) || (s.value != "0" && s.value != "1")) continue;
+    SqlParams u;
     const std::string set = "UPDATE " + tabela + " SET " + s.column + " = " + u(s.value);
-    ExecuteBound(u, set + "\nWHERE NUMERO = " + u(sNumero));
+    Execute(PrepareSQL(set + "\nWHERE NUMERO = " + u(sNumero)), u);
     const bool libera = s.value == "1";
     GerarLogERP(libera ? s.telaLiberacao : s.telaBloqueio,
                 "PEDIDO NR. " + sNumero + (libera ? s.textoLiberacao : s.textoBloqueio) + usuario + " DATA FATURA " +
@@ -192,45 +196,49 @@ boost::json::array TServicePedido::PatchStatus(const std::string& sBody, const s
 
 boost::json::array TServicePedido::Delete(const std::string& sNumero, const std::string& sEmpresa) {
   if (Blank(sNumero)) throw std::runtime_error("número inválido.");
-  pedido::Binds byNumero;
+  SqlParams byNumero;
   const std::string numero = byNumero(sNumero);  // the one parameter of every statement below
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
 
   // The guards and the deletes see one snapshot and commit together.
   Connection().startTransaction();
-  db::DataSet pedidoRow = OpenBound(byNumero, "SELECT PEDIDO.NUMERO, ENTIDADE.CNPJ\nFROM " + table("PEDIDO") +
-                                                 " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
-                                                 " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
-                                                 "WHERE PEDIDO.NUMERO = " + numero);
+  db::DataSet pedidoRow = Open(PrepareSQL("SELECT PEDIDO.NUMERO, ENTIDADE.CNPJ\nFROM " + table("PEDIDO") +
+                                          " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
+                                          " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
+                                          "WHERE PEDIDO.NUMERO = " +
+                                          numero),
+                               byNumero);
   if (pedidoRow.empty()) throw std::runtime_error("Pedido inválido.");
   pedidoRow.first();
-  const std::string cnpj = pedido::Text(pedidoRow, "CNPJ");
+  const std::string cnpj = FieldText(pedidoRow, "CNPJ");
 
-  auto any = [&](const std::string& sql) { return !OpenBound(byNumero, sql).empty(); };
+  auto any = [&](const std::string& sql) { return !Open(PrepareSQL(sql), byNumero).empty(); };
   if (any("SELECT NUMERO FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero + " AND QTDE_F > 0"))
     throw std::runtime_error("Pedido com itens faturados.");
   if (any("SELECT NUMERO FROM " + table("PED_RESERVA") + " WHERE NUMERO = " + numero))
     throw std::runtime_error("Pedido possui reserva.");
   if (any("SELECT NUMERO FROM " + table("PEDIDO3") + " WHERE NUMERO = " + numero))
     throw std::runtime_error("Pedido em expedição.");
-  db::DataSet nota = OpenBound(byNumero, "SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " +
-                                            table("NOTAITEN") + " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" +
-                                            "WHERE NOTAITEN.PEDIDO = " + numero + " AND NOTA.TIPFAT = 'P'\n" +
-                                            "ORDER BY NOTA.FATURA");
+  db::DataSet nota =
+      Open(PrepareSQL("SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " + table("NOTAITEN") +
+                      " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" + "WHERE NOTAITEN.PEDIDO = " + numero +
+                      " AND NOTA.TIPFAT = 'P'\n" + "ORDER BY NOTA.FATURA"),
+           byNumero);
   if (!nota.empty()) {
     nota.first();
-    throw std::runtime_error("Pedido já faturado. Fatura: " + pedido::Text(nota, "FATURA") + ".");
+    throw std::runtime_error("Pedido já faturado. Fatura: " + FieldText(nota, "FATURA") + ".");
   }
-  db::DataSet op =
-      OpenBound(byNumero, "SELECT NUMERO FROM " + table("OF1") + " WHERE PEDIDO = " + numero + "\nORDER BY NUMERO");
+  db::DataSet op = Open(
+      PrepareSQL("SELECT NUMERO FROM " + table("OF1") + " WHERE PEDIDO = " + numero + "\nORDER BY NUMERO"), byNumero);
   if (!op.empty()) {
     op.first();
-    throw std::runtime_error("Pedido possui OP. OP: " + pedido::Text(op, "NUMERO") + ".");
+    throw std::runtime_error("Pedido possui OP. OP: " + FieldText(op, "NUMERO") + ".");
   }
 
-  const std::int64_t itens = ExecuteBound(byNumero, "DELETE FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero);
+  const std::int64_t itens =
+      Execute(PrepareSQL("DELETE FROM " + table("PED_ITEN") + " WHERE NUMERO = " + numero), byNumero);
   for (const char* logical : {"PED_COM", "PEDIDO4", "PEDIDO"})
-    ExecuteBound(byNumero, "DELETE FROM " + table(logical) + " WHERE NUMERO = " + numero);
+    Execute(PrepareSQL("DELETE FROM " + table(logical) + " WHERE NUMERO = " + numero), byNumero);
   // GerarLogERP commits: the audit rows come after every delete, so the
   // deletes are committed together with the first of them.
   if (itens > 0)
@@ -240,21 +248,6 @@ boost::json::array TServicePedido::Delete(const std::string& sNumero, const std:
               "API", sEmpresa);
   Connection().commit();
   return boost::json::array{boost::json::object{{"resultado", "Pedido excluído."}}};
-}
-
-db::DataSet TServicePedido::OpenBound(const pedido::Binds& binds, const std::string& sql) {
-  return Connection().open(binds.Query(PrepareSQL(sql)));
-}
-
-db::DataSet TServicePedido::OpenBoundPaged(const pedido::Binds& binds, const std::string& sql) {
-  db::Query q = binds.Query(PrepareSQL(sql));
-  q.skip = static_cast<std::int64_t>(Pagina() - 1) * Offset();
-  q.maxRows = Offset();
-  return Connection().open(q);
-}
-
-std::int64_t TServicePedido::ExecuteBound(const pedido::Binds& binds, const std::string& sql) {
-  return Connection().execute(binds.Query(PrepareSQL(sql)));
 }
 
 }  // namespace navro::services

@@ -67,7 +67,6 @@ class TServicePedido : public providers::TProviderConnection {
     std::vector<std::string> colecoesEstoque;  // collections counted by the stock check
     std::string empresa;
     std::string tabPedido, tabItens;           // physical names
-    std::vector<db::Field> colunasPedido, colunasItens;  // the tables' own columns
   };
   // An item found by ValidarItem.
   struct ItemEncontrado {
@@ -94,13 +93,6 @@ class TServicePedido : public providers::TProviderConnection {
   double SaldoEstoque(const std::string& codigo, const std::string& cor, long long quantidade,
                       const std::string& empresa, const std::vector<std::string>& colecoes, const std::string& barra,
                       const std::string& deposito, const std::string& tam);
-  // Runs a CreateInsert statement with `row`'s current record (fields by column name).
-  void InserirLinha(const std::string& insertSql, const std::vector<db::Field>& columns, const db::DataSet& row);
-
-  // Statements in the house dialect with their values bound (PrepareSQL applied).
-  db::DataSet OpenBound(const pedido::Binds& binds, const std::string& sql);
-  db::DataSet OpenBoundPaged(const pedido::Binds& binds, const std::string& sql);
-  std::int64_t ExecuteBound(const pedido::Binds& binds, const std::string& sql);
 };
 
 }  // namespace navro::services

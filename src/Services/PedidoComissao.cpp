@@ -1,6 +1,7 @@
 // The commission rules an order's items are looked up in.
 #include "Services/Pedido.h"
 #include "Services/PedidoFields.h"
+#include "Services/ServiceHelpers.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -9,22 +10,28 @@ std::vector<pedido::RegraComissao> TServicePedido::RegrasComissao(const std::str
   // The rules live in the default company. One read per order: the cascade
   // of every item then runs over these rows (ComissaoCascade), instead of up
   // to eleven queries per item.
-  pedido::Binds b;
-  db::DataSet rows = OpenBound(
-      b, "SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, COMISSAO\n"
-         "FROM " + DBLocal("GRUPO_COMISSAO", "") + "\n"
-         "WHERE (CODREP = " + b(codrep) + " OR CODREP = '*')\n"
-         "ORDER BY DESC_DE");
+  SqlParams b;
+  db::DataSet rows =
+      Open(PrepareSQL(
+               "SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, COMISSAO\n"
+               "FROM " +
+               DBLocal("GRUPO_COMISSAO", "") +
+               "\n"
+               "WHERE (CODREP = " +
+               b(codrep) +
+               " OR CODREP = '*')\n"
+               "ORDER BY DESC_DE"),
+           b);
   auto optional = [&rows](const char* field) -> std::optional<double> {
-    if (pedido::IsNull(rows, field)) return std::nullopt;
-    return pedido::Number(rows, field);
+    if (FieldIsNull(rows, field)) return std::nullopt;
+    return FieldNumber(rows, field);
   };
   std::vector<pedido::RegraComissao> regras;
   for (rows.first(); !rows.eof(); rows.next()) {
-    regras.push_back({pedido::Text(rows, "CODREP"), pedido::Text(rows, "REGIAO"), pedido::Text(rows, "PRODUTO"),
-                      pedido::Text(rows, "GRUPO"), pedido::Text(rows, "LINHA"), pedido::Text(rows, "MARCA"),
-                      optional("DESC_DE"), optional("DESC_ATE"), optional("PRAZO_DE"), optional("PRAZO_ATE"),
-                      pedido::Number(rows, "COMISSAO")});
+    regras.push_back({FieldText(rows, "CODREP"), FieldText(rows, "REGIAO"), FieldText(rows, "PRODUTO"),
+                      FieldText(rows, "GRUPO"), FieldText(rows, "LINHA"), FieldText(rows, "MARCA"), optional("DESC_DE"),
+                      optional("DESC_ATE"), optional("PRAZO_DE"), optional("PRAZO_ATE"),
+                      FieldNumber(rows, "COMISSAO")});
   }
   return regras;
 }

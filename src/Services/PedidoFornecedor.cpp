@@ -35,12 +35,14 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 boost::json::array TServicePedido::GetListaFornecedor(const PedidoFornecedorFilter& f) {
   if (Blank(f.cnpj)) throw std::runtime_error("cnpj inválido.");
+  if (utils::Trim(f.todasEmpresas) == "S" && Blank(f.usuario))
+    throw std::runtime_error("Obrigatório informar usuario para consultar com todas_empresas.");
   const auto emissao = pedido::FilterDate(f.emissao, "Data de emissão inválida.");
   const auto alteracao = pedido::FilterDate(f.alteracao, "Data de emissão inválida.");
   const auto faturaIni = pedido::FilterDate(f.faturaIni, "dt_fatura_ini inválida.");
   const auto faturaFim = pedido::FilterDate(f.faturaFim, "dt_fatura_fim inválida.");
 
-  pedido::Binds b;
+  SqlParams b;
   std::string sql =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.ENTREGA, PEDIDO.DT_FATURA, PEDIDO.CODCLI,\n"
       "ENTIDADE.NOME, PEDIDO.BLOQUEIO, PEDIDO.FINANCEIRO, FORN.QTDE, FORN.VALOR_TOTAL, FORN.VALOR_FAT_TOTAL,\n"
@@ -71,7 +73,7 @@ boost::json::array TServicePedido::GetListaFornecedor(const PedidoFornecedorFilt
   sql = utils::Trim(f.todasEmpresas) == "S" ? UnionTodasEmpresas(sql, f.usuario, "PEDIDO", true)
                                             : DBLocal_SQL(sql, "", f.empresa);
   if (sql.empty()) throw std::runtime_error("Nenhum registro encontrado.");
-  return RowsOrNotFound(OpenBoundPaged(b, sql + "\nORDER BY 2,1 "));
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql + "\nORDER BY 2,1 "), b));
 }
 
 boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumero, const std::string& sCnpj,
@@ -79,7 +81,7 @@ boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumer
   if (Blank(sCnpj)) throw std::runtime_error("cnpj inválido.");
   if (Blank(sNumero)) throw std::runtime_error("numero inválido.");
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
-  pedido::Binds b;
+  SqlParams b;
   const std::string header =
       "SELECT PEDIDO.NUMERO, PEDIDO.PED_CLI, PEDIDO.DT_EMISSAO, PEDIDO.ENTREGA, PEDIDO.CODCLI, ENTIDADE.NOME,\n"
       "PEDIDO.CODREP, REPRESEN.NOME AS NOME_REP, PEDIDO.COLECAO, COLECAO.DESCRICAO AS DESC_COLECAO,\n"
@@ -98,22 +100,32 @@ boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumer
       " P ON (P.CODIGO = I.CODIGO)\n"
       "  WHERE I.NUMERO = PEDIDO.NUMERO AND P.FORNECEDOR = FORNECEDOR.CODCLI)\n"
       "ORDER BY FORNECEDOR.CODCLI";
-  db::DataSet rows = OpenBound(b, header);
+  db::DataSet rows = Open(PrepareSQL(header), b);
   if (rows.empty()) throw std::runtime_error("Nenhum registro encontrado.");
   rows.first();
   bj::object pedidoJson = *converter::TConverter::ForDataSet(rows).RowToJSON(converter::ncLowerCase);
 
-  pedido::Binds i;
+  SqlParams i;
   const std::string itens =
       "SELECT PED_ITEN.CODIGO, PRODUTO.DESCRICAO, PED_ITEN.COR, CADCOR.DESCRICAO AS DESC_COR, PED_ITEN.TAM,\n"
       "PED_ITEN.PRECO, PED_ITEN.QTDE, PED_ITEN.QTDE_F, PED_ITEN.QTDE_CANC, PED_ITEN.DT_ENTREGA\n"
-      "FROM " + table("PED_ITEN") + " PED_ITEN\n"
-      "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
-      "LEFT JOIN " + table("CADCOR") + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
-      "WHERE PED_ITEN.NUMERO = " + i(sNumero) + "\n"
-      "AND PRODUTO.FORNECEDOR = " + i(pedido::Text(rows, "FORNECEDOR")) + "\n"
+      "FROM " +
+      table("PED_ITEN") +
+      " PED_ITEN\n"
+      "INNER JOIN " +
+      table("PRODUTO") +
+      " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
+      "LEFT JOIN " +
+      table("CADCOR") +
+      " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
+      "WHERE PED_ITEN.NUMERO = " +
+      i(sNumero) +
+      "\n"
+      "AND PRODUTO.FORNECEDOR = " +
+      i(FieldText(rows, "FORNECEDOR")) +
+      "\n"
       "ORDER BY PED_ITEN.ORDEM, PED_ITEN.CODIGO, PED_ITEN.COR, PED_ITEN.TAM";
-  db::DataSet itemRows = OpenBound(i, itens);
+  db::DataSet itemRows = Open(PrepareSQL(itens), i);
   pedidoJson["itens"] =
       converter::TConverter::ForDataSet(itemRows).RowsToJSON(converter::ncLowerCase).value_or(bj::array{});
   return bj::array{std::move(pedidoJson)};
@@ -132,36 +144,47 @@ boost::json::array TServicePedido::PatchPedido(const std::string& sBody, const s
   const auto dtFatura = utils::ParseDateTime(pedido::MemberText(fatura, "dt_fatura"));
   if (!dtFatura) throw std::runtime_error("dt_fatura inválida.");
   const std::string usuario = Blank(sUsuario) ? "API" : sUsuario;
-  pedido::CheckLogText(usuario, "usuario inválido.");
   auto table = [&](const char* logical) { return DBLocal(logical, sEmpresa); };
 
   Connection().startTransaction();
-  pedido::Binds byNumero;
-  if (OpenBound(byNumero, "SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + byNumero(sNumero)).empty())
+  SqlParams byNumero;
+  if (Open(PrepareSQL("SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + byNumero(sNumero)), byNumero)
+          .empty())
     throw std::runtime_error("numero inválido.");
-  pedido::Binds c;
-  db::DataSet codes = OpenBound(c,
-      "SELECT LIST[DISTINCT PED_ITEN.CODIGO, ',', PED_ITEN.CODIGO] AS CODIGOS\n"
-      "FROM " + table("PED_ITEN") + " PED_ITEN\n"
-      "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
-      "INNER JOIN " + table("ENTIDADE") + " FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
-      "WHERE PED_ITEN.NUMERO = " + c(sNumero) + "\n"
-      "AND FORNECEDOR.CNPJ = " + c(sCnpj) + "\n"
-      "AND PED_ITEN.QTDE > 0");
+  SqlParams c;
+  db::DataSet codes = Open(PrepareSQL("SELECT LIST[DISTINCT PED_ITEN.CODIGO, ',', PED_ITEN.CODIGO] AS CODIGOS\n"
+                                      "FROM " +
+                                      table("PED_ITEN") +
+                                      " PED_ITEN\n"
+                                      "INNER JOIN " +
+                                      table("PRODUTO") +
+                                      " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
+                                      "INNER JOIN " +
+                                      table("ENTIDADE") +
+                                      " FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
+                                      "WHERE PED_ITEN.NUMERO = " +
+                                      c(sNumero) +
+                                      "\n"
+                                      "AND FORNECEDOR.CNPJ = " +
+                                      c(sCnpj) +
+                                      "\n"
+                                      "AND PED_ITEN.QTDE > 0"),
+                           c);
   codes.first();
-  pedido::Binds u;
+  SqlParams u;
   std::string inList;
-  for (const std::string& code : SplitList(pedido::Text(codes, "CODIGOS")))
+  for (const std::string& code : SplitList(FieldText(codes, "CODIGOS")))
     inList += (inList.empty() ? "" : ",") + u(utils::UpperCase(code));
   if (inList.empty()) throw std::runtime_error("Fornecedor sem itens neste pedido.");
 
   // The open rest of each item becomes invoiced, on top of what an earlier
   // invoice already covered.
-  ExecuteBound(u, "UPDATE " + table("PED_ITEN") + " SET  QTDE_F = COALESCE(QTDE_F, 0) + QTDE, QTDE = 0\n" +
-                      "WHERE NUMERO = " + u(sNumero) + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0");
-  pedido::Binds h;
+  Execute(PrepareSQL("UPDATE " + table("PED_ITEN") + " SET  QTDE_F = COALESCE(QTDE_F, 0) + QTDE, QTDE = 0\n" +
+                     "WHERE NUMERO = " + u(sNumero) + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0"),
+          u);
+  SqlParams h;
   const std::string set = "UPDATE " + table("PEDIDO") + " SET NOTA = " + h(nota) + ", DT_FATURA = " + h(dtFatura->date);
-  ExecuteBound(h, set + "\nWHERE NUMERO = " + h(sNumero));
+  Execute(PrepareSQL(set + "\nWHERE NUMERO = " + h(sNumero)), h);
   GerarLogERP("PEDIDO",
               "CANCELAMENTO DE PEDIDO NR. " + utils::QuotedStr(sNumero) + " CODIGO: CANCELA(" +
                   utils::QuotedStr("N") + ") FATURA(" + utils::QuotedStr("S") + ") EXPEDICAO(" +

@@ -8,7 +8,6 @@
 
 namespace navro::services {
 
-using pedido::Text;
 
 TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& tipo, const std::string& barra,
                                                            const std::string& empresa, const std::string& codigo,
@@ -28,39 +27,40 @@ TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& ti
         "LEFT JOIN " + DBLocal("PRODUTO", "") + " PRODUTO ON (PRODUTO.CODIGO = PA_ITEN.CODIGO)\n"
         "LEFT JOIN " + DBLocal("COLECAO", "") + " COLECAO ON (COLECAO.CODIGO = PRODUTO.COLECAO)\n";
     if (porCodigo || temBarra) {
-      pedido::Binds b;
+      SqlParams b;
       std::string where = porCodigo ? "WHERE PA_ITEN.CODIGO = " + b(codigo) : "WHERE PA_ITEN.BARRA = " + b(barra);
       where += porCodigo ? " AND PA_ITEN.COR = " + b(cor) + " AND PA_ITEN.TAM = " + b(tam) : " AND PA_ITEN.BARRA <> ''";
-      found = OpenBound(b, select + "FROM " + DBLocal("PA_ITEN", empresa) + " PA_ITEN\n" + joins + where);
+      found = Open(PrepareSQL(select + "FROM " + DBLocal("PA_ITEN", empresa) + " PA_ITEN\n" + joins + where), b);
     }
     if (found.empty() && temBarra) {
-      pedido::Binds b;
-      found = OpenBound(b, select + "FROM " + DBLocal("PA_BARRA", empresa) + " PA_BARRA\nINNER JOIN " +
-                               DBLocal("PA_ITEN", empresa) +
-                               " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
-                               "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
-                               joins + "WHERE PA_BARRA.BARRA = " + b(barra));
+      SqlParams b;
+      found = Open(PrepareSQL(select + "FROM " + DBLocal("PA_BARRA", empresa) + " PA_BARRA\nINNER JOIN " +
+                              DBLocal("PA_ITEN", empresa) +
+                              " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
+                              "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
+                              joins + "WHERE PA_BARRA.BARRA = " + b(barra)),
+                   b);
     }
   } else if (porCodigo || temBarra) {
-    pedido::Binds b;
+    SqlParams b;
     std::string where = porCodigo ? "WHERE CODIGO = " + b(codigo) : "WHERE BARRA = " + b(barra);
     where += porCodigo ? " AND COR = " + b(cor) : " AND BARRA <> ''";
-    found = OpenBound(b, "SELECT CODIGO, COR FROM " + DBLocal("MAT_ITEN", empresa) + "\n" + where);
+    found = Open(PrepareSQL("SELECT CODIGO, COR FROM " + DBLocal("MAT_ITEN", empresa) + "\n" + where), b);
   }
   if (found.empty())
     throw std::runtime_error("Item não existe Codigo: " + codigo + " Cor: " + cor + " Tam: " + tam +
                              " Barra: " + barra);
 
   found.first();
-  if (kind == "M") return {Text(found, "CODIGO"), Text(found, "COR"), "0", "0", "0", "0", ""};
-  return {Text(found, "CODIGO"), Text(found, "COR"),   Text(found, "TAM"),     Text(found, "LINHA"),
-          Text(found, "GRUPO"),  Text(found, "MARCA"), Text(found, "RESERVAR")};
+  if (kind == "M") return {FieldText(found, "CODIGO"), FieldText(found, "COR"), "0", "0", "0", "0", ""};
+  return {FieldText(found, "CODIGO"), FieldText(found, "COR"),   FieldText(found, "TAM"),     FieldText(found, "LINHA"),
+          FieldText(found, "GRUPO"),  FieldText(found, "MARCA"), FieldText(found, "RESERVAR")};
 }
 
 double TServicePedido::SaldoEstoque(const std::string& codigo, const std::string& cor, long long quantidade,
                                     const std::string& empresa, const std::vector<std::string>& colecoes,
                                     const std::string& barra, const std::string& deposito, const std::string& tam) {
-  pedido::Binds b;
+  SqlParams b;
   std::string colecaoFilter;
   if (!colecoes.empty()) {
     std::string list;
@@ -93,9 +93,9 @@ double TServicePedido::SaldoEstoque(const std::string& codigo, const std::string
   if (!Blank(deposito)) sql += "\nAND PA_ITEN.DEPOSITO = " + b(deposito);
   sql += "\nGROUP BY PRODUTO.CODIGO, PA_ITEN.CODIGO, PA_ITEN.COR, PA_ITEN.TAM, TABTAM.ACRESCIMO\n) ESTOQUE";
 
-  db::DataSet rows = OpenBound(b, sql);
+  db::DataSet rows = Open(PrepareSQL(sql), b);
   rows.first();
-  return pedido::Number(rows, "SALDO") - static_cast<double>(quantidade);
+  return FieldNumber(rows, "SALDO") - static_cast<double>(quantidade);
 }
 
 }  // namespace navro::services

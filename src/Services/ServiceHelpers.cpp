@@ -5,7 +5,6 @@
 #include <boost/json/parse.hpp>
 
 #include "Converter/Converter.h"
-#include "Providers/ValueText.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -15,29 +14,7 @@ boost::json::array RowsOrNotFound(const db::DataSet& rows) {
   return *converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase);
 }
 
-std::string QuotedCodeList(std::string_view codes) {
-  std::string out;
-  std::size_t start = 0;
-  while (start <= codes.size()) {
-    std::size_t end = codes.find(';', start);
-    if (end == std::string_view::npos) end = codes.size();
-    std::string code = utils::Trim(codes.substr(start, end - start));
-    if (!code.empty()) {
-      if (!out.empty()) out += ",";
-      out += utils::QuotedStr(utils::UpperCase(code));
-    }
-    start = end + 1;
-  }
-  return out;
-}
-
 bool Blank(std::string_view text) { return utils::Trim(text).empty(); }
-
-std::string FieldText(const db::DataSet& rows, std::string_view field) {
-  const int i = rows.fieldIndex(field);
-  if (i < 0 || rows.eof()) return "";
-  return providers::ValueAsString(rows.value(static_cast<std::size_t>(i)));
-}
 
 boost::json::array ParseBodyArray(std::string_view body) {
   boost::system::error_code ec;
@@ -48,8 +25,7 @@ boost::json::array ParseBodyArray(std::string_view body) {
 }
 
 db::DataSet LoadBody(providers::TProviderConnection& conn, const std::string& table, const boost::json::array& body) {
-  db::DataSet shape = conn.Open("SELECT * FROM " + table + " WHERE 1=2");
-  db::DataSet rows(shape.fields());
+  db::DataSet rows(conn.TableColumns(table));
   converter::TConverter::ForJSON(body).FillDataSet(rows);
   if (rows.empty()) throw std::runtime_error("Nenhum registro informado.");
   return rows;
@@ -71,29 +47,12 @@ boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, cons
   if (codeIndex < 0) throw std::runtime_error("Campo " + rule.codeColumn + " não encontrado em " + table + ".");
   row.value(static_cast<std::size_t>(codeIndex)) = code;
 
-  // The row and its audit entry are committed together (GerarLogERP commits).
+  // The row and its audit entry are committed together.
   conn.Connection().startTransaction();
   conn.InsertRow(table, row);
   conn.GerarLogERP(rule.logScreen, rule.logText(code, row), providers::TOperacaoLog::oplInclusao, code, "API", empresa);
   conn.Connection().commitRetaining();
   return CreatedAnswer(rule.answer, code);
-}
-
-std::string AndEquals(std::string_view column, std::string_view value) {
-  if (Blank(value)) return "";
-  return "\nAND " + std::string(column) + " = " + utils::QuotedStr(value);
-}
-
-std::string AndLike(std::string_view column, std::string_view value) {
-  if (Blank(value)) return "";
-  return "\nAND UPPER(" + std::string(column) + ") LIKE " +
-         utils::QuotedStr(utils::UpperCase("%" + std::string(value) + "%"));
-}
-
-void SetFieldValue(db::DataSet& rows, std::string_view field, db::Value value) {
-  const int i = rows.fieldIndex(field);
-  if (i < 0) throw std::runtime_error("Campo " + std::string(field) + " não encontrado.");
-  rows.value(static_cast<std::size_t>(i)) = std::move(value);
 }
 
 }  // namespace navro::services

@@ -10,19 +10,23 @@
 
 #include "Platform/Db/DataSet.h"
 #include "Providers/Connection.h"
+#include "Providers/Fields.h"
+#include "Providers/SqlParams.h"
 
 namespace navro::services {
+
+// The SQL kit every service uses (src/Providers).
+using providers::FieldIsNull;
+using providers::FieldNumber;
+using providers::FieldText;
+using providers::SetFieldValue;
+using providers::SqlParams;
 
 // The rows with lower-case keys; throws "Nenhum registro encontrado." when there are none.
 boost::json::array RowsOrNotFound(const db::DataSet& rows);
 
-// "a;;b" → "'A','B'": entries split at ";", blanks skipped, each upper-cased and quoted.
-std::string QuotedCodeList(std::string_view codes);
-
 // True when the text is empty after trimming.
 bool Blank(std::string_view text);
-// The field's value as text ("" for null or an absent field).
-std::string FieldText(const db::DataSet& rows, std::string_view field);
 
 // Parses a request body that must be a JSON array.
 boost::json::array ParseBodyArray(std::string_view body);
@@ -50,16 +54,5 @@ struct NewRowRule {
 // all committed together. Answers [{"resultado": answer, "codigo": code}].
 boost::json::array CreateWithNextCode(providers::TProviderConnection& conn, const NewRowRule& rule,
                                       std::string_view body, const std::string& empresa);
-
-// Optional filters of list queries, one "AND" line each after "WHERE 1=1";
-// both give "" when the value is blank, so an absent filter adds nothing.
-// "\nAND <column> = '<value>'"
-std::string AndEquals(std::string_view column, std::string_view value);
-// "\nAND UPPER(<column>) LIKE '%<VALUE>%'" (value upper-cased)
-std::string AndLike(std::string_view column, std::string_view value);
-
-// Sets the named field of the current row; throws "Campo <field> não
-// encontrado." when the table has no such column.
-void SetFieldValue(db::DataSet& rows, std::string_view field, db::Value value);
 
 }  // namespace navro::services

@@ -5,9 +5,10 @@
 namespace navro::services {
 
 boost::json::array TServiceSubGrupo::Get(const std::string& codigo, const std::string& empresa) {
+  SqlParams p;
   const std::string sql =
-      "SELECT *\nFROM " + DBLocal("SUBGRUPO_MA", empresa) + "\nWHERE 1=1" + AndEquals("CODIGO", codigo);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+      "SELECT *\nFROM " + DBLocal("SUBGRUPO_MA", empresa) + "\nWHERE 1=1" + p.Equals("CODIGO", codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

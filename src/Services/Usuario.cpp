@@ -6,40 +6,44 @@
 
 namespace navro::services {
 
-using utils::QuotedStr;
 
 namespace {
 constexpr const char* kUserColumns = "SELECT CODIGO, NOME, CODREP, CODFUN\nFROM ACESSO_USUARIOS\n";
 }
 
 boost::json::array TServiceUsuario::GetLista(const std::string& codigo, const std::string& nome) {
+  SqlParams p;
   std::string sql = std::string(kUserColumns) + "WHERE 1 = 1";
-  if (!Blank(nome)) sql += "\nAND UPPER(NOME) LIKE " + QuotedStr("%" + utils::UpperCase(nome) + "%");
-  if (!Blank(codigo)) sql += "\nAND CODIGO = " + QuotedStr(codigo);
-  return RowsOrNotFound(OpenPaged(PrepareSQL(sql)));
+  if (!Blank(nome)) sql += "\nAND UPPER(NOME) LIKE " + p("%" + utils::UpperCase(nome) + "%");
+  if (!Blank(codigo)) sql += "\nAND CODIGO = " + p(codigo);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 boost::json::array TServiceUsuario::Get(const std::string& codigo, const std::string& nome) {
+  SqlParams p;
   std::string sql = std::string(kUserColumns) + "WHERE 1 = 2";
-  if (!Blank(nome)) sql += "\nOR NOME = " + QuotedStr(nome);
-  if (!Blank(codigo)) sql += "\nOR CODIGO = " + QuotedStr(codigo);
-  return RowsOrNotFound(Open(PrepareSQL(sql)));
+  if (!Blank(nome)) sql += "\nOR NOME = " + p(nome);
+  if (!Blank(codigo)) sql += "\nOR CODIGO = " + p(codigo);
+  return RowsOrNotFound(Open(PrepareSQL(sql), p));
 }
 
 bool TServiceUsuario::AcessoMetodo(const std::string& path, const std::string& token) {
   if (Open(PrepareSQL(TServiceValidateToken::SelectStoredTokens(Driver()))).empty()) return true;
 
-  db::DataSet user = Open(PrepareSQL("SELECT CODIGO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + QuotedStr(token)));
+  SqlParams byToken;
+  db::DataSet user =
+      Open(PrepareSQL("SELECT CODIGO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + byToken(token)), byToken);
   if (user.empty()) return false;
   user.first();
-  const std::string codigo = FieldText(user, "CODIGO");
 
-  const std::string rights = "SELECT CODIGO\nFROM ACESSO_METODO\nWHERE CODIGO = " + QuotedStr(codigo);
-  if (Open(PrepareSQL(rights)).empty()) return true;
+  SqlParams p;
+  const std::string codigo = p(user.value(0));  // the user's code as the database holds it
+  const std::string rights = "SELECT CODIGO\nFROM ACESSO_METODO\nWHERE CODIGO = " + codigo;
+  if (Open(PrepareSQL(rights), p).empty()) return true;
 
-  const std::string listed = "SELECT METODO\nFROM ACESSO_METODO\nWHERE CODIGO = " + QuotedStr(codigo) +
-                             "\nAND UPPER(METODO) = " + QuotedStr(utils::UpperCase(path));
-  return !Open(PrepareSQL(listed)).empty();
+  const std::string listed = "SELECT METODO\nFROM ACESSO_METODO\nWHERE CODIGO = " + codigo +
+                             "\nAND UPPER(METODO) = " + p(utils::UpperCase(path));
+  return !Open(PrepareSQL(listed), p).empty();
 }
 
 }  // namespace navro::services

@@ -52,8 +52,8 @@ std::vector<std::string> TServiceValidateToken::GetTokensUsuario() {
 bool TServiceValidateToken::TokenAppValido(const std::string& token, std::string& codigo) {
   if (token.compare(0, 3, "app") != 0) return true;
 
-  db::DataSet rows =
-      Open(PrepareSQL("SELECT CODIGO, DT_ACESSO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + QuotedStr(token)));
+  SqlParams p;
+  db::DataSet rows = Open(PrepareSQL("SELECT CODIGO, DT_ACESSO\nFROM ACESSO_USUARIOS\nWHERE TOKEN = " + p(token)), p);
   std::optional<db::DateTime> lastUse;
   codigo.clear();
   if (!rows.empty()) {

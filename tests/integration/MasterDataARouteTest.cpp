@@ -11,14 +11,6 @@
 namespace navro::test {
 namespace {
 
-std::string ErrorOf(const HttpResponse& r) {
-  boost::system::error_code ec;
-  auto v = boost::json::parse(r.body, ec);
-  if (!ec && v.is_array() && !v.as_array().empty() && v.as_array()[0].is_object() &&
-      v.as_array()[0].as_object().contains("method-error-400"))
-    return std::string(v.as_array()[0].at("method-error-400").as_string());
-  return r.body;
-}
 
 // The keys of every object of a JSON array, one list per row.
 std::vector<std::vector<std::string>> KeysOf(const boost::json::value& v) {
@@ -159,7 +151,7 @@ TEST_F(MasterDataAReads, RowsCarryTheColumnsOfTheirMember) {
             R"([{"codigo":"000002","descricao":"EXPRESSO LITORAL","ativo":"S"}])");
   EXPECT_EQ(Column(Json(get("/Transportadora/000003")), "ativo"), std::vector<std::string>{"N"});
   EXPECT_EQ(Json(get("/Condicao/002")),
-            boost::json::parse(R"([{"codigo":"002","descricao":"30/60/90","descmax":2.5,"tabela":"001",)"
+            boost::json::parse(R"([{"codigo":2,"descricao":"30/60/90","descmax":2.5,"tabela":"001",)"
                                R"("prazoini":30,"nrdia":30,"diave":0,"nrpar":3}])"));
 }
 
@@ -218,7 +210,9 @@ TEST_F(MasterDataAReads, EmptyResultsAndHostileValuesAnswerWithTheRoutePrefix) {
       {"/Condicao/999", "Não foi possível buscar Condicao: Nenhum registro encontrado."},
       {"/Transportadora?descricao=nada", "Não foi possível buscar Transportadora: Nenhum registro encontrado."},
       {"/Regiao/999", "Não foi possível buscar Região: Nenhum registro encontrado."},
-      // Values reach SQL only as quoted literals.
+      // A code the numeric column cannot hold matches nothing.
+      {"/Condicao/abc", "Não foi possível buscar Condicao: Nenhum registro encontrado."},
+      // Values reach SQL only as bound parameters.
       {"/Marca/x%27%20OR%20%271%27=%271", "Não foi possível buscar Marca: Nenhum registro encontrado."},
       {"/Colecao/01%27--", "Não foi possível buscar Coleção: Nenhum registro encontrado."},
       {"/TransportadoraLista?descricao=%27%20OR%201=1%20--",

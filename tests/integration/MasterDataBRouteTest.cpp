@@ -22,12 +22,6 @@ class MasterDataBRoutes : public ServerWithDatabase {
     std::sort(codes.begin(), codes.end());
     return codes;
   }
-  static std::string ErrorOf(const HttpResponse& r) {
-    auto v = Json(r);
-    return v.is_array() && !v.as_array().empty() && v.as_array()[0].as_object().contains("method-error-400")
-               ? std::string(v.as_array()[0].at("method-error-400").as_string())
-               : r.body;
-  }
   static std::vector<std::string> Sorted(const boost::json::value& strings) {
     std::vector<std::string> out;
     for (const auto& s : strings.as_array()) out.emplace_back(s.as_string());

@@ -46,13 +46,6 @@ class PedidoRoutes : public ServerWithDatabase {
     return Send(port(),
                 HttpRequest{method, target, {{"token", kDemoToken}, {"Content-Type", "application/json"}}, body});
   }
-  static std::string ErrorOf(const HttpResponse& r) {
-    auto v = Json(r);
-    if (v.is_array() && !v.as_array().empty() && v.as_array()[0].is_object() &&
-        v.as_array()[0].as_object().contains("method-error-400"))
-      return std::string(v.as_array()[0].at("method-error-400").as_string());
-    return r.body;
-  }
   static std::vector<std::string> Numbers(const HttpResponse& r) {
     std::vector<std::string> out;
     auto v = Json(r);
@@ -557,12 +550,19 @@ TEST_F(PedidoRoutes, StatusChangesAreAuditedOnlyWhenTheyChangeSomething) {
        {std::tuple{"PATCH", "/Pedido/Status/99999", "pedido inválido."},
         {"POST", "/StatusPedido", "numero inválido."},
         {"POST", "/StatusPedido?numero=%20", "numero inválido."},
-        {"PATCH", "/Pedido/Status/00001?empresa=1%3D1", "Código de empresa inválido: 1=1"},
-        {"PATCH", "/Pedido/Status/00001?usuario=hora%5Babcdefghi'%20--,0%5D", "usuario inválido."}}) {
+        {"PATCH", "/Pedido/Status/00001?empresa=1%3D1", "Código de empresa inválido: 1=1"}}) {
     auto e = Request(method, target, R"([{"bloqueio":"0"}])");
     EXPECT_EQ(e.status, 400) << target;
     EXPECT_EQ(ErrorOf(e), std::string("Não foi possível atualizar status do pedido: ") + error) << target;
   }
+
+  // The user name is data: one that spells a macro of the dialect preparation
+  // is recorded as written.
+  auto odd = Request("PATCH", "/Pedido/Status/" + numero + "?usuario=hora%5Babcdefghi'%20--,0%5D",
+                     R"([{"bloqueio":"0"}])");
+  EXPECT_EQ(odd.status, 200) << odd.body;
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM LOG WHERE CHAVE = '" + numero + "' AND USUARIO = 'HORA[ABCDEFGHI'' --,0]'"),
+            "1");
 }
 
 TEST_F(PedidoRoutes, DeleteRemovesTheOrderUnlessDownstreamWorkExists) {

@@ -1,7 +1,7 @@
 // The provider connection on a real database with the ERP schema and demo
 // data: table names per company, the union over companies, paging, INSERT
 // generation, parameters, next numbers (also under concurrency), the audit
-// log, and rows as JSON.
+// log, rows as JSON, and the connection a request's service objects share.
 #include <atomic>
 #include <set>
 #include <thread>
@@ -12,6 +12,7 @@
 #include "Platform/Db/Schema.h"
 #include "Platform/Json/Writer.h"
 #include "Providers/Connection.h"
+#include "Providers/RequestScope.h"
 #include "Providers/ValueText.h"
 #include "TestDatabase.h"
 
@@ -195,11 +196,44 @@ TEST_F(ProviderConnectionTest, ConcurrentCallersNeverShareANumber) {
   EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
-TEST_F(ProviderConnectionTest, AuditRowsAreWrittenAndCommitted) {
+TEST_F(ProviderConnectionTest, ServiceObjectsOfOneRequestShareItsConnection) {
+  db::PoolOptions perRequest;
+  perRequest.pooled = false;  // each borrow would open a connection of its own
+  auto make = [&] { return std::make_unique<TProviderConnection>(database().params(), perRequest, "001"); };
+
+  db::Connection* shared = nullptr;
+  {
+    providers::TRequestScope request;
+    auto tokenCheck = make();
+    shared = &tokenCheck->Connection();
+    // A transaction an object leaves open ends with the object, before the
+    // next one of the request works on the connection.
+    tokenCheck->Connection().startTransaction();
+    tokenCheck->Execute("UPDATE CADCOR_001 SET DESCRICAO = 'NAO FICA' WHERE COR = '000001'");
+    const auto* locals = &tokenCheck->ArqLocal();
+    tokenCheck.reset();
+
+    auto handler = make();
+    EXPECT_EQ(&handler->Connection(), shared);
+    EXPECT_EQ(&handler->ArqLocal(), locals);  // read once per request
+    EXPECT_FALSE(handler->Connection().inTransaction());
+    EXPECT_EQ(handler->DBLocal("CADCOR", ""), "CADCOR_001");
+  }
+  EXPECT_EQ(scalar("SELECT DESCRICAO FROM CADCOR_001 WHERE COR = '000001'"), "BRANCO");
+
+  // Outside a request every object borrows its own.
+  auto a = make();
+  auto b = make();
+  EXPECT_NE(&a->Connection(), &b->Connection());
+}
+
+TEST_F(ProviderConnectionTest, AuditRowsJoinTheOpenTransaction) {
   auto p = provider();
   p->Connection().startTransaction();
   p->GerarLogERP("cadastro de cores", "inclusão da cor 'X'", TOperacaoLog::oplInclusao, "X", " ", "");
   const std::string where = " FROM LOG WHERE CHAVE = 'X'";
+  EXPECT_EQ(scalar("SELECT COUNT(*)" + where), "0");  // written with the change it records, not before
+  p->Connection().commit();
   EXPECT_EQ(scalar("SELECT USUARIO" + where), "API");
   EXPECT_EQ(scalar("SELECT TELA" + where), "CADASTRO DE CORES");
   EXPECT_EQ(scalar("SELECT DESCRICAO" + where), "INCLUSÃO DA COR ´X´");
@@ -208,8 +242,16 @@ TEST_F(ProviderConnectionTest, AuditRowsAreWrittenAndCommitted) {
   EXPECT_EQ(scalar("SELECT FORMULARIO" + where), "NAVROServidorAPL");
   EXPECT_FALSE(scalar("SELECT HORA" + where).empty());
 
+  // Outside a transaction the row is committed at once.
   p->GerarLogERP("T", "A", TOperacaoLog::oplExclusao, "Y", "maria", "002");
   EXPECT_EQ(scalar("SELECT USUARIO || '|' || EMPRESA || '|' || OPERACAO FROM LOG WHERE CHAVE = 'Y'"), "MARIA|_002|Exclusão");
+
+  // A change rolled back takes its audit row with it; values are data, never SQL.
+  p->Connection().startTransaction();
+  p->GerarLogERP("T", "HORA[X' OR 1=1 --,0]", TOperacaoLog::oplAlteracao, "Z", "x'); DELETE FROM LOG; --", "");
+  p->Connection().rollback();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE CHAVE = 'Z'"), "0");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE CHAVE IN ('X', 'Y')"), "2");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ std::string VxIniFor(const db::ConnectionParams& p, int port, const std::string&
   return ini.str();
 }
 
-void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std::string& bancoExtra) {
+void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
+                                    const std::function<void(db::Connection&)>& prepare) {
   (void)kSharedRoot;
   problem_.clear();
   try {
@@ -53,6 +54,7 @@ void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std:
     {
       auto conn = database_->connect();
       db::InstallSchema(*conn, true);
+      if (prepare) prepare(*conn);
     }
   } catch (const DatabaseUnavailable& e) {
     problem_ = e.what();

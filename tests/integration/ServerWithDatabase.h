@@ -8,10 +8,12 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "HttpClient.h"
+#include "RouteTestHelpers.h"
 #include "ServerProcess.h"
 #include "TestDatabase.h"
 
@@ -27,8 +29,10 @@ class ServerWithDatabase : public ::testing::Test {
   static void TearDownTestSuite();
 
  protected:
-  // Creates the database and starts the server with extra VX.ini lines.
-  static void StartSuite(const std::string& servico2Extra, const std::string& bancoExtra);
+  // Creates the database, lets `prepare` change it (a customer's own column
+  // types, say) and starts the server with extra VX.ini lines.
+  static void StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
+                         const std::function<void(db::Connection&)>& prepare = {});
   void SetUp() override;
 
   static int port() { return port_; }

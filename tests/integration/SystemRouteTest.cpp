@@ -27,52 +27,11 @@ class SystemRoutes : public ServerWithDatabase {
     seeded_ = true;
   }
 
-  // The values of one key over the answer's rows, sorted.
-  static std::vector<std::string> Values(const HttpResponse& r, const char* key) {
-    std::vector<std::string> values;
-    auto v = Json(r);
-    if (v.is_array())
-      for (const auto& row : v.as_array()) values.emplace_back(row.at(key).as_string());
-    std::sort(values.begin(), values.end());
-    return values;
-  }
-  static std::string ErrorOf(const HttpResponse& r) {
-    auto v = Json(r);
-    return v.is_array() && !v.as_array().empty() && v.as_array()[0].as_object().contains("method-error-400")
-               ? std::string(v.as_array()[0].at("method-error-400").as_string())
-               : r.body;
-  }
-
  private:
   static inline bool seeded_ = false;
 };
 
-using Strings = std::vector<std::string>;
 constexpr const char* kNotFound = "Nenhum registro encontrado.";
-
-// Each case: the rows' values of `key`, or (when `error` is set) status 400 with that text.
-struct ListCase {
-  const char* target;
-  const char* key;
-  Strings values;
-  std::string error;
-};
-
-void ExpectCases(const std::vector<ListCase>& cases,
-                 const std::function<HttpResponse(const std::string&)>& get,
-                 const std::function<Strings(const HttpResponse&, const char*)>& values,
-                 const std::function<std::string(const HttpResponse&)>& errorOf) {
-  for (const auto& c : cases) {
-    auto r = get(c.target);
-    if (!c.error.empty()) {
-      EXPECT_EQ(r.status, 400) << c.target << " " << r.body;
-      EXPECT_EQ(errorOf(r), c.error) << c.target;
-      continue;
-    }
-    EXPECT_EQ(r.status, 200) << c.target << " " << r.body;
-    EXPECT_EQ(values(r, c.key), c.values) << c.target;
-  }
-}
 
 TEST_F(SystemRoutes, ListsAndLookUpsFilterAsAsked) {
   const std::string log = "Não foi possível buscar Log: ";
@@ -129,7 +88,7 @@ TEST_F(SystemRoutes, ListsAndLookUpsFilterAsAsked) {
       {"/Usuario/999", "", {}, kNotFound},
       {"/BuscarUsuario", "", {}, kNotFound},
   };
-  ExpectCases(cases, get, Values, ErrorOf);
+  ExpectListCases(cases, get);
 }
 
 TEST_F(SystemRoutes, RowsHaveTheirColumnsAndNothingElse) {

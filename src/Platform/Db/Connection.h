@@ -54,17 +54,26 @@ struct Query {
 };
 
 // Every database failure. `connectionLost` marks errors after which the
-// connection must not be used again; `duplicateKey` marks unique-key violations.
+// connection must not be used again; `duplicateKey` marks unique-key
+// violations; `invalidParameter` marks a bound value that the type the
+// database gave its parameter cannot hold (the text "abc" for a numeric
+// column), found before the statement ran.
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const std::string& msg, bool connectionLost = false, bool duplicateKey = false)
-      : std::runtime_error(msg), connectionLost_(connectionLost), duplicateKey_(duplicateKey) {}
+  explicit DbError(const std::string& msg, bool connectionLost = false, bool duplicateKey = false,
+                   bool invalidParameter = false)
+      : std::runtime_error(msg),
+        connectionLost_(connectionLost),
+        duplicateKey_(duplicateKey),
+        invalidParameter_(invalidParameter) {}
   bool connectionLost() const { return connectionLost_; }
   bool duplicateKey() const { return duplicateKey_; }
+  bool invalidParameter() const { return invalidParameter_; }
 
  private:
   bool connectionLost_;
   bool duplicateKey_;
+  bool invalidParameter_;
 };
 
 // One open connection. Not thread-safe: one user at a time.

@@ -1,0 +1,49 @@
+#include "RouteTestHelpers.h"
+
+#include <algorithm>
+
+#include <boost/json.hpp>
+
+namespace navro::test {
+
+std::string ErrorOf(const HttpResponse& r) {
+  boost::system::error_code ec;
+  const boost::json::value v = boost::json::parse(r.body, ec);
+  if (ec || !v.is_array() || v.as_array().empty() || !v.as_array()[0].is_object()) return r.body;
+  const boost::json::object& first = v.as_array()[0].as_object();
+  for (const char* key : {"method-error-400", "error"})
+    if (auto it = first.find(key); it != first.end() && it->value().is_string())
+      return std::string(it->value().as_string());
+  return r.body;
+}
+
+Strings SortedValues(const HttpResponse& r, const std::string& key) {
+  Strings values;
+  boost::system::error_code ec;
+  const boost::json::value v = boost::json::parse(r.body, ec);
+  if (ec || !v.is_array()) return values;
+  for (const auto& row : v.as_array()) {
+    if (!row.is_object()) continue;
+    auto it = row.as_object().find(key);
+    if (it == row.as_object().end()) continue;
+    values.push_back(it->value().is_string() ? std::string(it->value().as_string())
+                                             : boost::json::serialize(it->value()));
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+void ExpectListCases(const std::vector<ListCase>& cases, const std::function<HttpResponse(const std::string&)>& send) {
+  for (const auto& c : cases) {
+    const HttpResponse r = send(c.target);
+    if (!c.error.empty()) {
+      EXPECT_EQ(r.status, 400) << c.target << " " << r.body;
+      EXPECT_EQ(ErrorOf(r), c.error) << c.target;
+      continue;
+    }
+    EXPECT_EQ(r.status, 200) << c.target << " " << r.body;
+    EXPECT_EQ(SortedValues(r, c.key), c.values) << c.target;
+  }
+}
+
+}  // namespace navro::test

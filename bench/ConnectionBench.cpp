@@ -60,6 +60,16 @@ void RunQuery(benchmark::State& state, const db::ConnectionParams& params, bool 
   }
 }
 
+// The same look-up with its value bound, as request values reach SQL.
+void RunBoundQuery(benchmark::State& state, const db::ConnectionParams& params) {
+  for (auto _ : state) {
+    db::PooledConnection conn = db::Acquire(params);
+    db::DataSet rows =
+        conn->open(db::Query("SELECT * FROM CADCOR_001 WHERE COR = :COR").bind("COR", std::string("AZ")));
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +81,9 @@ int main(int argc, char** argv) {
     created.push_back(*params);
     const std::string name = db::DialectName(dialect);
     benchmark::RegisterBenchmark((name + "/pooled").c_str(), [p = *params](benchmark::State& s) { RunQuery(s, p, true); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "/pooled_bound").c_str(),
+                                 [p = *params](benchmark::State& s) { RunBoundQuery(s, p); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((name + "/per_request").c_str(),
                                  [p = *params](benchmark::State& s) { RunQuery(s, p, false); })

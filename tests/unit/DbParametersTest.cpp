@@ -20,6 +20,11 @@ TEST_P(ConvertParametersTest, ReplacesOnlyRealParameters) {
   ConvertedSql out = ConvertParameters(c.sql, c.style);
   EXPECT_EQ(out.sql, c.expected);
   EXPECT_EQ(out.names, c.names);
+  // Each "?" is found where the driver would rewrite it.
+  if (c.style == PlaceholderStyle::Question) {
+    ASSERT_EQ(out.positions.size(), out.names.size());
+    for (std::size_t pos : out.positions) EXPECT_EQ(out.sql.at(pos), '?') << pos;
+  }
 }
 
 constexpr auto Q = PlaceholderStyle::Question;

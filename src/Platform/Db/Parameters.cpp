@@ -43,6 +43,7 @@ ConvertedSql ConvertParameters(std::string_view sql, PlaceholderStyle style) {
     while (end < sql.size() && IsIdentifierChar(sql[end])) ++end;
     std::string name(sql.substr(i + 1, end - i - 1));
     if (style == PlaceholderStyle::Question) {
+      out.positions.push_back(out.sql.size());
       out.sql += '?';
       out.names.push_back(std::move(name));
     } else {

@@ -20,6 +20,8 @@ struct ConvertedSql {
   // Question: one name per "?" in order. Numbered: the name of $1, $2, ...
   // Names are spelled as in the SQL text, without ":".
   std::vector<std::string> names;
+  // Question: the offset in `sql` of each "?", so that a driver can rewrite one.
+  std::vector<std::size_t> positions;
 };
 
 // A parameter is ":" followed by a letter or "_" and then letters, digits, "_"

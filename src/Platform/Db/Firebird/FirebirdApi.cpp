@@ -108,6 +108,12 @@ bool SqlDa::growToDescribed() {
   return true;
 }
 
+SqlDa SqlDa::shape() const {
+  SqlDa copy(1);
+  copy.raw_ = raw_;
+  return copy;
+}
+
 char* SqlDa::buffer(std::size_t size) {
   buffers_.push_back(std::make_unique<std::int64_t[]>((size + 7) / 8 + 1));
   return reinterpret_cast<char*>(buffers_.back().get());

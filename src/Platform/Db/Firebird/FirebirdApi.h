@@ -46,6 +46,9 @@ class SqlDa {
   void allocateOutput();
   // A buffer of `size` bytes owned by this SQLDA (for input values).
   char* buffer(std::size_t size);
+  // A copy of the variables' descriptions, without their data: what a
+  // described input SQLDA is bound from at each execution.
+  SqlDa shape() const;
 
  private:
   std::vector<std::int64_t> raw_;  // 8-byte aligned
@@ -63,6 +66,12 @@ struct Handles {
 Field DescribeColumn(const XSQLVAR& var);
 // The value in a fetched output column.
 Value ReadColumn(const XSQLVAR& var, Handles h);
+// For a text value longer than the CHAR/VARCHAR parameter described by `var`
+// holds: the placeholder written as a cast to a VARCHAR that holds it, so that
+// the statement prepared again compares the whole text (no row matches)
+// while an assignment to the column still fails with Firebird's truncation
+// error. Empty when the value fits, is not text, or exceeds any VARCHAR.
+std::string WidenedPlaceholder(const XSQLVAR& var, const Value& value);
 // Points an input variable at `value`, converted to what the parameter takes.
 void BindParameter(XSQLVAR& var, const Value& value, SqlDa& owner, Handles h, const std::string& name);
 

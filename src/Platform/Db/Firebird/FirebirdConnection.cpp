@@ -1,7 +1,12 @@
 #include "Platform/Db/Firebird/FirebirdConnection.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "Platform/Db/Firebird/FirebirdApi.h"
 #include "Platform/Db/Parameters.h"
+#include "Platform/Db/StatementCache.h"
 #include "Utils/Text.h"
 
 namespace navro::db::firebird {
@@ -28,6 +33,29 @@ const std::string& ReadOnlyTransactionParameterBlock() {
   return tpb;
 }
 
+// Statements a connection keeps prepared while it is borrowed.
+constexpr std::size_t kCachedStatements = 128;
+
+// A placeholder that holds text where the statement gives it no type.
+constexpr const char* kUntypedTextCast = "CAST(? AS VARCHAR(8191) CHARACTER SET UTF8)";
+
+// `sql` with the placeholder at positions[i] written as casts[i] where that is
+// not empty (each cast holds one "?"); `positions` becomes those of the result.
+std::string RewritePlaceholders(const std::string& sql, std::vector<std::size_t>& positions,
+                                const std::vector<std::string>& casts) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    out.append(sql, copied, positions[i] - copied);
+    copied = positions[i] + 1;
+    const std::string& replacement = casts[i].empty() ? std::string("?") : casts[i];
+    positions[i] = out.size() + replacement.find('?');
+    out += replacement;
+  }
+  out.append(sql, copied);
+  return out;
+}
+
 // Frees a statement handle when the statement is done.
 class StatementHandle {
  public:
@@ -40,6 +68,8 @@ class StatementHandle {
     Status status;
     if (handle_) isc_dsql_free_statement(status, &handle_, DSQL_drop);
   }
+  StatementHandle(StatementHandle&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
+  StatementHandle& operator=(StatementHandle&&) = delete;
   StatementHandle(const StatementHandle&) = delete;
   StatementHandle& operator=(const StatementHandle&) = delete;
   isc_stmt_handle* get() { return &handle_; }
@@ -93,6 +123,7 @@ class FirebirdConnection final : public Connection {
   }
 
   ~FirebirdConnection() override {
+    statements_.clear();
     Status status;
     if (tr_) isc_rollback_transaction(status, &tr_);
     if (readTr_) isc_commit_transaction(status, &readTr_);
@@ -143,6 +174,9 @@ class FirebirdConnection final : public Connection {
   bool healthy() const override { return !lost_; }
 
   void idle() override {
+    // A prepared statement holds its tables against DROP from other
+    // attachments, so an idle connection keeps none.
+    statements_.clear();
     if (!readTr_) return;
     Status status;
     isc_commit_transaction(status, &readTr_);
@@ -170,6 +204,18 @@ class FirebirdConnection final : public Connection {
     throw error;
   }
 
+  // A prepared statement with what Firebird described of it.
+  struct Prepared {
+    StatementHandle handle;
+    SqlDa out;                            // the result columns, with buffers
+    SqlDa in;                             // the parameters as described, without values
+    int type = 0;                         // isc_info_sql_stmt_*
+    std::vector<Field> fields;
+    std::vector<std::string> names;       // of each "?", in order
+    std::string sql;                      // as prepared, with "?" placeholders
+    std::vector<std::size_t> positions;   // of each "?" in `sql`; empty when none may be widened
+  };
+
   // Runs one statement; fills `rows` when given. Returns the affected row count.
   //
   // In automatic-commit mode statements are prepared, and SELECTs run, in a
@@ -179,39 +225,29 @@ class FirebirdConnection final : public Connection {
   // Other statements run in a write transaction of their own that commits.
   std::int64_t run(const Query& q, DataSet* rows) {
     if (q.sql.find('\0') != std::string::npos) throw DbError("Texto SQL inválido: contém um caractere nulo.");
-    BoundSql bound = BindQuery(q, PlaceholderStyle::Question);
-    isc_tr_handle& prepareIn = tr_ ? tr_ : readTransaction();
+    lastCodes_.clear();
+    std::optional<Prepared> uncached;
+    std::vector<const Value*> values;
+    Prepared& s = statementFor(q, values, uncached);
+    // A kept statement holds its tables against DDL, this connection's too.
+    if (s.type == isc_info_sql_stmt_ddl) statements_.clear();
+    if (tr_) return runIn(tr_, s, values, q, rows);
 
-    Status status;
-    StatementHandle stmt(&db_);
-    SqlDa out(16);
-    isc_dsql_prepare(status, &prepareIn, stmt.get(), 0, bound.sql.c_str(), SQL_DIALECT_V6, out.get());
-    fail(status);
-    if (out.growToDescribed()) {
-      isc_dsql_describe(status, stmt.get(), SQL_DIALECT_V6, out.get());
-      fail(status);
-    }
-    Statement s{stmt.get(), out, bound, q, StatementType(stmt.get()), {}};
-    for (int i = 0; i < out.count(); ++i) s.fields.push_back(DescribeColumn(out.var(i)));
-    out.allocateOutput();
-    if (tr_) return runIn(tr_, s, rows);
-
-    if (s.type == isc_info_sql_stmt_select && !writesBlobs(s)) {
+    if (s.type == isc_info_sql_stmt_select && !writesBlobs(s, values)) {
       try {
-        return runIn(readTr_, s, rows);
+        return runIn(readTransaction(), s, values, q, rows);
       } catch (const DbError&) {
         // A selectable procedure may write: run it again where it can.
         if (lastCodes_.empty() || lastCodes_.front() != isc_read_only_trans) throw;
-        Status ignored;
-        isc_dsql_free_statement(ignored, stmt.get(), DSQL_close);
       }
     }
     // The tables the queries used stay in use while their transaction lasts.
     if (s.type == isc_info_sql_stmt_ddl) idle();
 
+    Status status;
     isc_tr_handle writeTr = begin(TransactionParameterBlock());
     try {
-      std::int64_t affected = runIn(writeTr, s, rows);
+      std::int64_t affected = runIn(writeTr, s, values, q, rows);
       isc_commit_transaction(status, &writeTr);
       fail(status);
       return affected;
@@ -224,66 +260,136 @@ class FirebirdConnection final : public Connection {
     }
   }
 
+  // The prepared statement for `q`, with its values in placeholder order.
+  // Statements with bound values are kept for the next run of the same text;
+  // others (and DDL) are prepared into `uncached`.
+  Prepared& statementFor(const Query& q, std::vector<const Value*>& values, std::optional<Prepared>& uncached) {
+    isc_tr_handle& prepareIn = tr_ ? tr_ : readTransaction();
+    if (q.params.empty()) return uncached.emplace(prepare(q.sql, {}, {}, prepareIn));
+    Prepared* s = statements_.find(q.sql);
+    if (!s) s = &keep(q.sql, prepareWithValues(q, prepareIn), uncached);
+    values = OrderParameters(s->names, q);
+    std::string widened = widenedSql(*s, values);
+    if (widened.empty()) return *s;
+    // Keyed apart from every caller's text, which cannot hold a null character.
+    std::string key = '\0' + widened;
+    if (Prepared* w = statements_.find(key)) return *w;
+    return keep(std::move(key), prepare(widened, s->names, {}, prepareIn), uncached);
+  }
+
+  // Prepares the text of `q` for its values. A placeholder that the statement
+  // gives no type ("SELECT ? FROM RDB$DATABASE") makes Firebird refuse it;
+  // then those holding text or null are written as casts to the widest
+  // VARCHAR in the connection's character set, as a text value needs.
+  Prepared prepareWithValues(const Query& q, isc_tr_handle& tr) {
+    ConvertedSql converted = ConvertParameters(q.sql, PlaceholderStyle::Question);
+    try {
+      return prepare(converted.sql, converted.names, converted.positions, tr);
+    } catch (const DbError&) {
+      if (std::find(lastCodes_.begin(), lastCodes_.end(), isc_dsql_datatype_err) == lastCodes_.end()) throw;
+    }
+    std::vector<const Value*> values = OrderParameters(converted.names, q);
+    std::vector<std::string> casts;
+    for (const Value* v : values)
+      casts.emplace_back(IsNull(*v) || std::holds_alternative<std::string>(*v) ? kUntypedTextCast : "");
+    std::string sql = RewritePlaceholders(converted.sql, converted.positions, casts);
+    return prepare(std::move(sql), std::move(converted.names), std::move(converted.positions), tr);
+  }
+
+  Prepared& keep(std::string key, Prepared p, std::optional<Prepared>& uncached) {
+    if (p.type == isc_info_sql_stmt_ddl) return uncached.emplace(std::move(p));
+    Prepared& kept = statements_.add(std::move(key), std::move(p));
+    statements_.trim([](const Prepared&) {});
+    return kept;
+  }
+
+  Prepared prepare(std::string sql, std::vector<std::string> names, std::vector<std::size_t> positions,
+                   isc_tr_handle& tr) {
+    Status status;
+    Prepared p{StatementHandle(&db_), SqlDa(16), SqlDa(static_cast<int>(names.size())), 0, {}, std::move(names),
+               std::move(sql), std::move(positions)};
+    isc_dsql_prepare(status, &tr, p.handle.get(), 0, p.sql.c_str(), SQL_DIALECT_V6, p.out.get());
+    fail(status);
+    if (p.out.growToDescribed()) {
+      isc_dsql_describe(status, p.handle.get(), SQL_DIALECT_V6, p.out.get());
+      fail(status);
+    }
+    p.type = StatementType(p.handle.get());
+    for (int i = 0; i < p.out.count(); ++i) p.fields.push_back(DescribeColumn(p.out.var(i)));
+    p.out.allocateOutput();
+    if (!p.names.empty()) {
+      isc_dsql_describe_bind(status, p.handle.get(), SQL_DIALECT_V6, p.in.get());
+      fail(status);
+      if (p.in.count() != static_cast<int>(p.names.size()))
+        throw DbError("O comando tem " + std::to_string(p.in.count()) + " parâmetros, mas " +
+                      std::to_string(p.names.size()) + " foram encontrados no texto SQL.");
+    }
+    return p;
+  }
+
+  // The statement's text with each placeholder whose text value is longer
+  // than its described CHAR/VARCHAR written as a cast that holds the value;
+  // empty when every value fits.
+  static std::string widenedSql(const Prepared& s, const std::vector<const Value*>& values) {
+    std::vector<std::string> casts;
+    bool any = false;
+    for (std::size_t i = 0; i < s.positions.size(); ++i) {
+      casts.push_back(WidenedPlaceholder(s.in.var(static_cast<int>(i)), *values[i]));
+      any = any || !casts.back().empty();
+    }
+    if (!any) return {};
+    std::vector<std::size_t> positions = s.positions;
+    return RewritePlaceholders(s.sql, positions, casts);
+  }
+
   isc_tr_handle& readTransaction() {
     if (!readTr_) readTr_ = begin(ReadOnlyTransactionParameterBlock());
     return readTr_;
   }
 
-  // A prepared statement and what it runs with.
-  struct Statement {
-    isc_stmt_handle* handle;
-    SqlDa& out;
-    const BoundSql& bound;
-    const Query& query;
-    int type;
-    std::vector<Field> fields;
-  };
-
   // True when a parameter goes into a blob, which a read-only transaction cannot create.
-  bool writesBlobs(const Statement& s) {
-    if (s.bound.values.empty()) return false;
-    SqlDa in(static_cast<int>(s.bound.values.size()));
-    Status status;
-    isc_dsql_describe_bind(status, s.handle, SQL_DIALECT_V6, in.get());
-    fail(status);
-    for (int i = 0; i < std::min<int>(in.count(), static_cast<int>(s.bound.values.size())); ++i)
-      if ((in.var(i).sqltype & ~1) == SQL_BLOB && !IsNull(*s.bound.values[static_cast<std::size_t>(i)])) return true;
+  static bool writesBlobs(const Prepared& s, const std::vector<const Value*>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if ((s.in.var(static_cast<int>(i)).sqltype & ~1) == SQL_BLOB && !IsNull(*values[i])) return true;
     return false;
   }
 
-  std::int64_t runIn(isc_tr_handle& tr, const Statement& s, DataSet* rows) {
+  std::int64_t runIn(isc_tr_handle& tr, Prepared& s, const std::vector<const Value*>& values, const Query& q,
+                     DataSet* rows) {
     Status status;
     Handles handles{&db_, &tr};
-    SqlDa in(static_cast<int>(s.bound.values.size()));
+    SqlDa in = s.in.shape();
     XSQLDA* inDa = nullptr;
-    if (!s.bound.values.empty()) {
-      isc_dsql_describe_bind(status, s.handle, SQL_DIALECT_V6, in.get());
-      fail(status);
-      if (in.count() != static_cast<int>(s.bound.values.size()))
-        throw DbError("O comando tem " + std::to_string(in.count()) + " parâmetros, mas " +
-                      std::to_string(s.bound.values.size()) + " foram encontrados no texto SQL.");
-      for (std::size_t i = 0; i < s.bound.values.size(); ++i)
-        BindParameter(in.var(static_cast<int>(i)), *s.bound.values[i], in, handles, s.bound.names[i]);
+    if (!values.empty()) {
+      for (std::size_t i = 0; i < values.size(); ++i)
+        BindParameter(in.var(static_cast<int>(i)), *values[i], in, handles, s.names[i]);
       inDa = in.get();
     }
     if (rows) *rows = DataSet(s.fields);
 
     if (s.type == isc_info_sql_stmt_select || s.type == isc_info_sql_stmt_select_for_upd) {
-      isc_dsql_execute(status, &tr, s.handle, SQL_DIALECT_V6, inDa);
+      isc_dsql_execute(status, &tr, s.handle.get(), SQL_DIALECT_V6, inDa);
       fail(status);
-      if (rows) fetch(s.handle, s.out, handles, s.query, *rows);
-      isc_dsql_free_statement(status, s.handle, DSQL_close);
+      // The statement is run again later: its cursor is closed however the fetch ends.
+      struct CursorCloser {
+        isc_stmt_handle* handle;
+        ~CursorCloser() {
+          Status ignored;
+          isc_dsql_free_statement(ignored, handle, DSQL_close);
+        }
+      } closer{s.handle.get()};
+      if (rows) fetch(s.handle.get(), s.out, handles, q, *rows);
       return 0;
     }
     if (s.out.count() > 0) {  // EXECUTE PROCEDURE, INSERT ... RETURNING: one row
-      isc_dsql_execute2(status, &tr, s.handle, SQL_DIALECT_V6, inDa, s.out.get());
+      isc_dsql_execute2(status, &tr, s.handle.get(), SQL_DIALECT_V6, inDa, s.out.get());
       fail(status);
-      if (rows && s.query.skip <= 0 && s.query.maxRows != 0) appendRow(s.out, handles, *rows);
+      if (rows && q.skip <= 0 && q.maxRows != 0) appendRow(s.out, handles, *rows);
     } else {
-      isc_dsql_execute(status, &tr, s.handle, SQL_DIALECT_V6, inDa);
+      isc_dsql_execute(status, &tr, s.handle.get(), SQL_DIALECT_V6, inDa);
       fail(status);
     }
-    return AffectedRows(s.handle);
+    return AffectedRows(s.handle.get());
   }
 
   void fetch(isc_stmt_handle* stmt, SqlDa& out, Handles handles, const Query& q, DataSet& rows) {
@@ -315,6 +421,7 @@ class FirebirdConnection final : public Connection {
   isc_tr_handle tr_ = 0;      // the explicit transaction
   isc_tr_handle readTr_ = 0;  // read-only, for queries in automatic-commit mode
   std::vector<ISC_STATUS> lastCodes_;  // of the last failure
+  StatementCache<Prepared> statements_{kCachedStatements};
   bool lost_ = false;
 };
 

@@ -7,6 +7,19 @@
 // in a transaction of its own that commits when the statement ends
 // (read committed, record versions, waiting up to 60 s for locks).
 //
+// Parameters take the type Firebird describes for them; a text value is
+// converted by Firebird ("5" into an INTEGER parameter is 5). A text longer
+// than its described CHAR/VARCHAR parameter gets that placeholder written as a
+// cast to a VARCHAR that holds it, so a comparison finds no row while storing
+// it into the column still fails with Firebird's truncation error (texts of
+// more than 8191 characters get that error either way). A placeholder that
+// the statement gives no type is cast to VARCHAR(8191) when it holds text.
+//
+// A statement with bound values is prepared and described once and kept
+// (up to 128) while the connection is in use. Firebird lets no other
+// attachment drop a table that a prepared statement refers to, so idle()
+// (a connection going back to its pool) and DDL on this connection drop them.
+//
 // Column types and the field kinds they give:
 //   CHAR                    Text (trailing blanks removed, as FireDAC's StrsTrim does)
 //   VARCHAR                 Text

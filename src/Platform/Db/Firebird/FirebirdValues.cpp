@@ -136,17 +136,57 @@ void StoreText(XSQLVAR& var, SqlDa& owner, std::string_view text, const std::str
   std::memcpy(var.sqldata, text.data(), text.size());
 }
 
+int BytesPerChar(const XSQLVAR& v) {
+  return Charset(v) == kCharsetUtf8 ? 4 : Charset(v) == kCharsetUnicodeFss ? 3 : 1;
+}
+
+// Characters of `text` as Firebird counts them for the parameter's character set.
+std::size_t CharacterCount(std::string_view text, const XSQLVAR& v) {
+  if (BytesPerChar(v) == 1) return text.size();
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+const char* CharsetName(int id) {
+  switch (id) {
+    case kCharsetNone: return "NONE";
+    case kCharsetOctets: return "OCTETS";
+    case kCharsetUnicodeFss: return "UNICODE_FSS";
+    case kCharsetUtf8: return "UTF8";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+std::string WidenedPlaceholder(const XSQLVAR& var, const Value& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  const int type = BaseType(var);
+  if (!text || (type != SQL_TEXT && type != SQL_VARYING)) return {};
+  const std::size_t capacity = static_cast<std::size_t>(std::max<ISC_SHORT>(var.sqllen, 0)) / BytesPerChar(var);
+  const std::size_t length = CharacterCount(*text, var);
+  if (length <= capacity) return {};
+  // Lengths rounded up to a power of two, so that texts of many lengths share
+  // a few prepared forms of the statement.
+  const std::size_t limit = 32765 / BytesPerChar(var);
+  std::size_t widened = 64;
+  while (widened < length) widened *= 2;
+  widened = std::min(widened, limit);
+  if (length > widened) return {};
+  std::string cast = "CAST(? AS VARCHAR(" + std::to_string(widened) + ")";
+  if (const char* charset = CharsetName(Charset(var))) cast += std::string(" CHARACTER SET ") + charset;
+  return cast + ")";
+}
 
 Field DescribeColumn(const XSQLVAR& var) {
   Field f;
   f.name.assign(var.aliasname, static_cast<std::size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)));
-  int bytesPerChar = Charset(var) == kCharsetUtf8 ? 4 : Charset(var) == kCharsetUnicodeFss ? 3 : 1;
   switch (BaseType(var)) {
     case SQL_TEXT:
     case SQL_VARYING:
       f.kind = FieldKind::Text;
-      f.size = var.sqllen / bytesPerChar;
+      f.size = var.sqllen / BytesPerChar(var);
       break;
     case SQL_SHORT: f.kind = var.sqlscale < 0 ? FieldKind::FmtBCD : FieldKind::SmallInt; break;
     case SQL_LONG: f.kind = var.sqlscale < 0 ? FieldKind::FmtBCD : FieldKind::Integer; break;

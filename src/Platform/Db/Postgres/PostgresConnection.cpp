@@ -6,6 +6,7 @@
 
 #include "Platform/Db/Parameters.h"
 #include "Platform/Db/Postgres/PostgresTypes.h"
+#include "Platform/Db/StatementCache.h"
 
 namespace navro::db::postgres {
 
@@ -20,6 +21,18 @@ std::string TrimEnd(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
 }
+
+// Statements kept prepared per connection. Evicted ones are deallocated on
+// the server at the next statement outside a transaction.
+constexpr std::size_t kCachedStatements = 256;
+
+// "prepared statement does not exist"
+constexpr std::string_view kUndefinedStatement = "26000";
+
+// A prepared statement that DDL has left unusable: the result columns it was
+// planned with changed ("cached plan must not change result type", 0A000),
+// or it is gone (DISCARD ALL, DEALLOCATE ALL).
+bool IsStalePlan(std::string_view sqlstate) { return sqlstate == "0A000" || sqlstate == kUndefinedStatement; }
 
 bool IsConnectionState(const char* sqlstate) {
   if (!sqlstate) return false;
@@ -121,7 +134,8 @@ class PostgresConnection final : public Connection {
     if (message.empty()) message = "Erro desconhecido do PostgreSQL.";
     bool lost = PQstatus(conn_) != CONNECTION_OK || IsConnectionState(sqlstate);
     if (lost) lost_ = true;
-    bool duplicate = sqlstate && std::string_view(sqlstate) == "23505";
+    lastSqlState_ = sqlstate ? sqlstate : "";
+    bool duplicate = lastSqlState_ == "23505";
     return DbError(message, lost, duplicate);
   }
 
@@ -132,45 +146,108 @@ class PostgresConnection final : public Connection {
     return r;
   }
 
+  // What the connection keeps for a statement with parameters: the name it
+  // was prepared under and what the server described of it.
+  struct Prepared {
+    std::string name;                 // "navro_s<N>"
+    std::vector<std::string> names;   // the parameter names of $1, $2, ...
+    std::vector<Oid> types;           // the types the server gave $1, $2, ...
+  };
+
   std::int64_t run(const Query& q, DataSet* rows) {
     if (q.sql.find('\0') != std::string::npos) throw DbError("Texto SQL inválido: contém um caractere nulo.");
-    send(BindQuery(q, PlaceholderStyle::Numbered));
-    if (rows && !PQsetSingleRowMode(conn_)) throw DbError("Não foi possível ler o resultado linha a linha.");
-    return receive(q, rows);
+    lastSqlState_.clear();
+    if (q.params.empty()) {
+      if (!PQsendQueryParams(conn_, q.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)) throw error(nullptr);
+      return receive(q, rows);
+    }
+    if (!inTx_) releaseEvicted();
+    bool fresh = false;
+    try {
+      return runPrepared(prepared(q.sql, fresh), q, rows);
+    } catch (const DbError&) {
+      // DDL since the statement was prepared can leave it unusable; it is
+      // prepared again, and run again where that cannot repeat any work: not
+      // inside a transaction, which the error has aborted anyway.
+      if (!IsStalePlan(lastSqlState_)) throw;
+      forget(q.sql, lastSqlState_ != kUndefinedStatement);
+      if (fresh || inTx_) throw;
+    }
+    return runPrepared(prepared(q.sql, fresh), q, rows);
   }
 
-  void send(const BoundSql& bound) {
-    const std::vector<const Value*>& values = bound.values;
-    if (values.empty()) {
-      if (!PQsendQueryParams(conn_, bound.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-        throw error(nullptr);
-      return;
-    }
+  // The prepared statement of `sql`, prepared and described on first use
+  // (then `fresh` is set).
+  const Prepared& prepared(const std::string& sql, bool& fresh) {
+    fresh = false;
+    if (const Prepared* p = statements_.find(sql)) return *p;
+    ConvertedSql converted = ConvertParameters(sql, PlaceholderStyle::Numbered);
+    Prepared p{"navro_s" + std::to_string(++statementCount_), std::move(converted.names), {}};
+    const int n = static_cast<int>(p.names.size());
+    Result parsed(PQprepare(conn_, p.name.c_str(), converted.sql.c_str(), n, nullptr));
+    if (!parsed || PQresultStatus(parsed.get()) != PGRES_COMMAND_OK) throw error(parsed.get());
     // The parameter types decide how each value is written (bytea as bytes,
-    // booleans for bool parameters), so the statement is described first.
-    const int n = static_cast<int>(values.size());
-    Result prepared(PQprepare(conn_, "", bound.sql.c_str(), n, nullptr));
-    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) throw error(prepared.get());
-    Result described(PQdescribePrepared(conn_, ""));
-    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK) throw error(described.get());
+    // booleans for bool parameters).
+    Result described(PQdescribePrepared(conn_, p.name.c_str()));
+    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK) {
+      DbError e = error(described.get());
+      evicted_.push_back(p.name);
+      throw e;
+    }
+    for (int i = 0; i < PQnparams(described.get()); ++i) p.types.push_back(PQparamtype(described.get(), i));
+    fresh = true;
+    return statements_.add(sql, std::move(p));
+  }
 
-    std::vector<std::string> texts(values.size());
-    std::vector<const char*> pointers(values.size(), nullptr);
-    std::vector<int> lengths(values.size(), 0), formats(values.size(), 0);
-    for (int i = 0; i < n; ++i) {
-      const Value& v = *values[static_cast<std::size_t>(i)];
+  std::int64_t runPrepared(const Prepared& p, const Query& q, DataSet* rows) {
+    std::vector<const Value*> values = OrderParameters(p.names, q);
+    const std::size_t n = values.size();
+    std::vector<std::string> texts(n);
+    std::vector<const char*> pointers(n, nullptr);
+    std::vector<int> lengths(n, 0), formats(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Value& v = *values[i];
       if (IsNull(v)) continue;
       bool binary = false;
-      texts[i] = ParameterText(v, PQparamtype(described.get(), i), binary, bound.names[i]);
+      texts[i] = ParameterText(v, i < p.types.size() ? p.types[i] : 0, binary, p.names[i]);
       pointers[i] = texts[i].c_str();
       lengths[i] = static_cast<int>(texts[i].size());
       formats[i] = binary ? 1 : 0;
     }
-    if (!PQsendQueryPrepared(conn_, "", n, pointers.data(), lengths.data(), formats.data(), 0)) throw error(nullptr);
+    if (!PQsendQueryPrepared(conn_, p.name.c_str(), static_cast<int>(n), pointers.data(), lengths.data(),
+                             formats.data(), 0))
+      throw error(nullptr);
+    return receive(q, rows);
+  }
+
+  // Drops the statement of `sql` from the cache; its server side is released
+  // later when `release` (it may still exist there).
+  void forget(const std::string& sql, bool release) {
+    statements_.erase(sql, [&](const Prepared& p) {
+      if (release) evicted_.push_back(p.name);
+    });
+  }
+
+  // Trims the cache and releases on the server the statements it no longer
+  // keeps. Only outside a transaction: a DEALLOCATE that failed inside one
+  // would abort the caller's work. A failure here loses nothing but server
+  // memory until the connection closes, so only a lost connection is reported.
+  void releaseEvicted() {
+    statements_.trim([&](const Prepared& p) { evicted_.push_back(p.name); });
+    if (evicted_.empty()) return;
+    std::string sql;
+    for (const auto& name : evicted_) sql += "DEALLOCATE " + name + ";";
+    evicted_.clear();
+    Result r(PQexec(conn_, sql.c_str()));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+      DbError e = error(r.get());
+      if (e.connectionLost()) throw e;
+    }
   }
 
   // Reads every result of the statement; keeps the rows in the paging window.
   std::int64_t receive(const Query& q, DataSet* rows) {
+    if (rows && !PQsetSingleRowMode(conn_)) throw DbError("Não foi possível ler o resultado linha a linha.");
     std::int64_t affected = 0;
     std::int64_t seen = 0, kept = 0;
     const std::int64_t skip = q.skip > 0 ? q.skip : 0;
@@ -231,6 +308,10 @@ class PostgresConnection final : public Connection {
 
   Dialect dialect_;
   PGconn* conn_ = nullptr;
+  StatementCache<Prepared> statements_{kCachedStatements};
+  std::uint64_t statementCount_ = 0;       // names prepared statements uniquely
+  std::vector<std::string> evicted_;       // prepared on the server, no longer cached
+  std::string lastSqlState_;               // of the last failure
   bool inTx_ = false;
   bool lost_ = false;
 };

@@ -6,6 +6,15 @@
 // are sent as binary. Outside an explicit transaction every statement commits
 // on its own (the server's automatic commit).
 //
+// A statement with bound values is prepared under a name of its own on first
+// use and described once: the server infers each parameter's type from the
+// statement, and a text value is sent as text for the server to read as that
+// type ("5" for an integer parameter is 5). Later runs of the same text are
+// one round trip. The connection keeps the 256 most recently used; the others
+// are deallocated at its next statement outside a transaction. A kept
+// statement that DDL has made stale is prepared again and, outside a
+// transaction, run again once. Statements without values go unprepared.
+//
 // Column types and the field kinds they give:
 //   varchar, bpchar, char, name  Text (bpchar: trailing blanks removed, as for Firebird's CHAR)
 //   text, json, jsonb            Memo

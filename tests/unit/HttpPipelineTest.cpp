@@ -6,6 +6,7 @@
 #include "Classes/NAVROError.h"
 #include "Middlewares/HandleException.h"
 #include "Platform/Http/Filters.h"
+#include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
 #include "Platform/Http/Pipeline.h"
 
@@ -110,6 +111,43 @@ TEST(ExceptionFilter, ErrorBodiesByKindAndStatus) {
     ASSERT_TRUE(res.hasJson());
     EXPECT_EQ(boost::json::serialize(std::get<boost::json::value>(res.content)), c.body);
     EXPECT_EQ(res.headers.get("content-type"), "application/json; charset=UTF-8");
+  }
+}
+
+// A request without a route fails in the HTTP layer; the exception filter
+// gives it the JSON error shape, and without that filter it goes out as plain
+// text. Either way the status and the "Allow" header are kept.
+TEST(Pipeline, RequestsWithoutARouteFailWithTheirStatus) {
+  struct Case {
+    const char* method;
+    const char* path;
+    bool exceptionFilter;
+    int status;
+    const char* body;
+    const char* allow;
+  } cases[] = {
+      {"GET", "/nada", true, 404, R"([{"error":"Not Found"}])", ""},
+      {"DELETE", "/Cor/1", true, 405, R"([{"error":"Method Not Allowed"}])", "GET, PUT"},
+      {"GET", "/nada", false, 404, "Not Found", ""},
+      {"DELETE", "/Cor/1", false, 405, "Method Not Allowed", "GET, PUT"},
+      {"GET", "/falha", false, 500, "Internal Server Error", ""},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    if (c.exceptionFilter) p.use(middlewares::HandleException);
+    p.router().add("GET", "/Cor/:cor", Named("cor"));
+    p.router().add("PUT", "/Cor/:cor", Named("cor"));
+    p.router().add("GET", "/falha", [](Request&, Response&) { throw std::runtime_error("x"); });
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    Response res;
+    p.handle(req, res);
+    EXPECT_EQ(res.status, c.status) << c.method << " " << c.path;
+    const std::string body = res.hasJson() ? boost::json::serialize(std::get<boost::json::value>(res.content))
+                                           : std::get<RawContent>(res.content).bytes;
+    EXPECT_EQ(body, c.body) << c.method << " " << c.path;
+    EXPECT_EQ(res.headers.get("Allow"), c.allow) << c.method << " " << c.path;
   }
 }
 

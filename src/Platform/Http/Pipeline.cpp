@@ -1,18 +1,22 @@
 #include "Platform/Http/Pipeline.h"
 
-#include "Classes/NAVROError.h"
+#include "Platform/Http/HttpError.h"
 
 namespace navro::http {
 
-void Pipeline::handle(Request& req, Response& res) const {
-  const Router::Match match = router_.match(req.method, req.path, req.params);
+Router::Match Pipeline::route(Request& req) const {
+  Router::Match match = router_.match(req.method, req.path, req.params);
   if (match.pattern) req.routePattern = *match.pattern;
+  return match;
+}
+
+void Pipeline::run(Request& req, Response& res, const Router::Match& match) const {
   try {
     runFrom(0, req, res, match);
+  } catch (const HttpError& e) {
+    res = PlainResponse(e);
   } catch (...) {
-    // Only reached for failures outside the exception filter's reach.
-    res = Response{};
-    res.text("Internal Server Error", "text/plain", 500);
+    res = PlainResponse(HttpError(500, "Internal Server Error"));
   }
 }
 
@@ -25,13 +29,8 @@ void Pipeline::runFrom(std::size_t index, Request& req, Response& res, const Rou
     (*match.handler)(req, res);
     return;
   }
-  // No route: 405 when the path exists under another method, else 404; both
-  // in the JSON error shape, so callers parse every failure the same way.
-  if (match.pathKnown) {
-    res.headers.set("Allow", match.allowedMethods);
-    throw ENAVROError::New().Error("Method Not Allowed").Status(405).ErrorKind(TErrorKind::ekNormal);
-  }
-  throw ENAVROError::New().Error("Not Found").Status(404).ErrorKind(TErrorKind::ekNormal);
+  if (match.pathKnown) throw HttpError::MethodNotAllowed(match.allowedMethods);
+  throw HttpError::NotFound();
 }
 
 }  // namespace navro::http

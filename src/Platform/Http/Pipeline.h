@@ -22,9 +22,17 @@ class Pipeline {
   Router& router() { return router_; }
   const Router& router() const { return router_; }
 
-  // Runs a request through the filters and its route. Exceptions that no
-  // filter handles become a plain 500 answer.
-  void handle(Request& req, Response& res) const;
+  // Finds the request's route; fills its path parameters and routePattern.
+  Router::Match route(Request& req) const;
+
+  // Runs a routed request through the filters and its route. A path without
+  // a route raises HttpError (404, or 405 with "Allow") for the filters to
+  // answer. Failures that no filter handles become a plain-text answer:
+  // an HttpError with its own status, anything else 500.
+  void run(Request& req, Response& res, const Router::Match& match) const;
+
+  // route() then run().
+  void handle(Request& req, Response& res) const { run(req, res, route(req)); }
 
  private:
   void runFrom(std::size_t index, Request& req, Response& res, const Router::Match& match) const;

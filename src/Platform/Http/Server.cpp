@@ -17,6 +17,7 @@
 #include <boost/beast/ssl.hpp>
 #include <openssl/ssl.h>
 
+#include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
 #include "Platform/Json/Writer.h"
 
@@ -168,9 +169,9 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout ||
         ec == net::error::connection_reset || ec == net::error::eof || ec == ssl::error::stream_truncated)
       return closeSocket();
-    if (ec == bhttp::error::header_limit) return replyAndClose(431, "Request Header Fields Too Large");
-    if (ec == bhttp::error::body_limit) return replyAndClose(413, "Payload Too Large");
-    if (ec) return replyAndClose(400, "Bad Request");
+    if (ec == bhttp::error::header_limit) return replyAndClose(HttpError::HeaderFieldsTooLarge());
+    if (ec == bhttp::error::body_limit) return replyAndClose(HttpError::PayloadTooLarge());
+    if (ec) return replyAndClose(HttpError::BadRequest());
 
     auto request = std::make_shared<Request>();
     auto& msg = parser_->get();
@@ -204,12 +205,12 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
                        });
   }
 
-  void replyAndClose(int status, const char* text) {
+  // A request that cannot be read whole is answered without the pipeline.
+  void replyAndClose(const HttpError& error) {
     closeAfterResponse_ = true;
     keepAlive_ = false;
     if (version_ == 0) version_ = 11;
-    Response res;
-    res.text(text, "text/plain", status);
+    Response res = PlainResponse(error);
     writeResponse(res);
   }
 

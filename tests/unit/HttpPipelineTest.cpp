@@ -4,7 +4,9 @@
 #include <boost/json.hpp>
 
 #include "Classes/NAVROError.h"
+#include "Main/MainService.h"
 #include "Middlewares/HandleException.h"
+#include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
 #include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
@@ -148,6 +150,85 @@ TEST(Pipeline, RequestsWithoutARouteFailWithTheirStatus) {
                                            : std::get<RawContent>(res.content).bytes;
     EXPECT_EQ(body, c.body) << c.method << " " << c.path;
     EXPECT_EQ(res.headers.get("Allow"), c.allow) << c.method << " " << c.path;
+  }
+}
+
+// A request is quick when every step it reaches is: the walk stops at the
+// first filter that may wait or that answers by itself.
+TEST(Pipeline, QuickWhenNoStepOnTheWayMayWait) {
+  const CostOf quick = AlwaysQuick, waits = AlwaysMayWait;
+  const CostOf answersPost = [](const Request& r) { return r.method == "POST" ? StepCost::kAnswers : StepCost::kQuick; };
+  struct Case {
+    std::vector<CostOf> filters;  // null: added without a statement
+    const char* method;
+    const char* path;
+    bool quick;
+  } cases[] = {
+      {{quick, quick}, "GET", "/fixo", true},
+      {{quick, quick}, "GET", "/lento", false},       // the handler may wait
+      {{quick, quick}, "GET", "/nada", true},         // 404 from the pipeline itself
+      {{quick, quick}, "POST", "/fixo", true},        // 405 likewise
+      {{quick, waits}, "GET", "/fixo", false},
+      {{quick, nullptr}, "GET", "/fixo", false},      // no statement: taken to wait
+      {{answersPost, waits}, "POST", "/lento", true}, // answered before anything waits
+      {{answersPost, waits}, "GET", "/fixo", false},
+      {{waits, answersPost}, "POST", "/fixo", false},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    for (CostOf cost : c.filters) {
+      Filter pass = [](Request&, Response&, const Next& next) { next(); };
+      if (cost)
+        p.use(pass, cost);
+      else
+        p.use(pass);
+    }
+    p.router().add("GET", "/fixo", Named("fixo"), StepCost::kQuick);
+    p.router().add("GET", "/lento", Named("lento"));
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    const Router::Match match = p.route(req);
+    EXPECT_EQ(p.isQuick(req, match), c.quick) << &c - cases;
+  }
+}
+
+// The program's own pipeline: only preflights, fixed answers and answers
+// without a route that no filter looks up may skip the worker pool.
+TEST(Pipeline, TheProgramServesInlineOnlyWhatNeedsNoLookUp) {
+  TMainService service;
+  ASSERT_TRUE(middlewares::ValidateTokenOn());
+  const Pipeline& p = service.Pipeline();
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* token;         // header "token", when not null
+    const char* contentType;
+    bool quick;
+  } cases[] = {
+      {"GET", "/TesteConexao", nullptr, nullptr, true},
+      {"GET", "/testeConexao", "x", nullptr, true},       // exempt: neither token nor rights looked up
+      {"GET", "/GetVersaoServ", nullptr, nullptr, true},
+      {"OPTIONS", "/Cor", "x", nullptr, true},
+      {"OPTIONS", "/nada", nullptr, nullptr, true},
+      {"GET", "/Versao", nullptr, nullptr, false},         // exempt, but its handler reads the database
+      {"GET", "/Cor", "x", nullptr, false},
+      {"GET", "/Cor", nullptr, nullptr, false},            // refused only after the stored tokens are read
+      {"GET", "/Cor/TesteConexao", "x", nullptr, false},  // a parameter value exempts nothing
+      {"GET", "/nada", nullptr, nullptr, false},           // no route, but the token is checked
+      {"GET", "/nada/TesteConexao", nullptr, nullptr, true},
+      {"POST", "/TesteConexao", nullptr, "application/json", false},  // the body is parsed
+      {"POST", "/TesteConexao", nullptr, "text/plain", true},
+  };
+  for (const auto& c : cases) {
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    if (c.token) req.headers.add("token", c.token);
+    if (c.contentType) req.headers.add("Content-Type", c.contentType);
+    req.body = "[]";
+    const Router::Match match = p.route(req);
+    EXPECT_EQ(p.isQuick(req, match), c.quick) << c.method << " " << c.path;
   }
 }
 

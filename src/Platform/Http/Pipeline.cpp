@@ -10,6 +10,21 @@ Router::Match Pipeline::route(Request& req) const {
   return match;
 }
 
+bool Pipeline::isQuick(const Request& req, const Router::Match& match) const {
+  try {
+    for (const Step& step : filters_) {
+      switch (step.cost(req)) {
+        case StepCost::kMayWait: return false;
+        case StepCost::kAnswers: return true;
+        case StepCost::kQuick: break;
+      }
+    }
+  } catch (...) {
+    return false;  // a statement that cannot be made is no promise
+  }
+  return !match.handler || match.handlerCost != StepCost::kMayWait;
+}
+
 void Pipeline::run(Request& req, Response& res, const Router::Match& match) const {
   try {
     runFrom(0, req, res, match);
@@ -22,7 +37,7 @@ void Pipeline::run(Request& req, Response& res, const Router::Match& match) cons
 
 void Pipeline::runFrom(std::size_t index, Request& req, Response& res, const Router::Match& match) const {
   if (index < filters_.size()) {
-    filters_[index](req, res, [&] { runFrom(index + 1, req, res, match); });
+    filters_[index].filter(req, res, [&] { runFrom(index + 1, req, res, match); });
     return;
   }
   if (match.handler) {

@@ -173,22 +173,31 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ec == bhttp::error::body_limit) return replyAndClose(HttpError::PayloadTooLarge());
     if (ec) return replyAndClose(HttpError::BadRequest());
 
-    auto request = std::make_shared<Request>();
+    Request request;
     auto& msg = parser_->get();
-    request->method = std::string(msg.method_string());
-    request->rawTarget = std::string(msg.target());
-    SplitTarget(request->rawTarget, request->path, request->query);
-    for (const auto& field : msg) request->headers.add(std::string(field.name_string()), std::string(field.value()));
-    request->body = std::move(msg.body());
-    request->clientAddress = clientAddress_;
-    request->localAddress = localAddress_;
+    request.method = std::string(msg.method_string());
+    request.rawTarget = std::string(msg.target());
+    SplitTarget(request.rawTarget, request.path, request.query);
+    for (const auto& field : msg) request.headers.add(std::string(field.name_string()), std::string(field.value()));
+    request.body = std::move(msg.body());
+    request.clientAddress = clientAddress_;
+    request.localAddress = localAddress_;
     version_ = msg.version();
     keepAlive_ = msg.keep_alive();
     beast::get_lowest_layer(stream_).expires_never();
 
-    net::post(*server_.workers, [self = this->shared_from_this(), request] {
+    const Pipeline& pipeline = server_.pipeline;
+    Router::Match match = pipeline.route(request);
+    if (pipeline.isQuick(request, match)) {
+      // Nothing on the way can wait: answer here, without the hop to a worker.
+      Response response;
+      pipeline.run(request, response, match);
+      return writeResponse(response);
+    }
+    net::post(*server_.workers, [self = this->shared_from_this(), request = std::move(request),
+                                 match = std::move(match)]() mutable {
       auto response = std::make_shared<Response>();
-      self->server_.pipeline.handle(*request, *response);
+      self->server_.pipeline.run(request, *response, match);
       net::post(self->stream_.get_executor(), [self, response] { self->writeResponse(*response); });
     });
   }

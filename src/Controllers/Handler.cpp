@@ -31,8 +31,19 @@ void AnswerJsonText(http::Response& res, const std::string& text) {
   res.json(std::move(parsed), 200);
 }
 
-http::Handler FixedAnswer(std::string text) {
-  return [text = std::move(text)](http::Request&, http::Response& res) { AnswerJsonText(res, text); };
+void AddRoutes(http::Router& router, std::initializer_list<const char*> routes, const http::Handler& handler,
+               http::StepCost cost) {
+  for (const char* route : routes) {
+    std::string_view entry(route);
+    const auto space = entry.find(' ');
+    router.add(std::string(entry.substr(0, space)), std::string(entry.substr(space + 1)), handler, cost);
+  }
+}
+
+void FixedAnswer(http::Router& router, std::initializer_list<const char*> routes, std::string text) {
+  AddRoutes(router, routes,
+            [text = std::move(text)](http::Request&, http::Response& res) { AnswerJsonText(res, text); },
+            http::StepCost::kQuick);
 }
 
 }  // namespace navro::controllers

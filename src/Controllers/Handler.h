@@ -49,6 +49,10 @@ inline constexpr RouteOptions kSingle{false, true, 400};
 // Turns a failure of an operation into the route's error.
 [[noreturn]] void RaiseRouteError(const std::string& prefix, const std::string& message, const RouteOptions& options);
 
+// Registers one handler under several "METHOD /path" entries.
+void AddRoutes(http::Router& router, std::initializer_list<const char*> routes, const http::Handler& handler,
+               http::StepCost cost);
+
 // Registers one operation under several "METHOD /path" entries sharing one handler.
 template <class TService>
 void Route(http::Router& router, std::initializer_list<const char*> routes, std::string prefix, RouteOptions options,
@@ -69,11 +73,7 @@ void Route(http::Router& router, std::initializer_list<const char*> routes, std:
       RaiseRouteError(prefix, e.what(), options);
     }
   };
-  for (const char* route : routes) {
-    std::string_view entry(route);
-    const auto space = entry.find(' ');
-    router.add(std::string(entry.substr(0, space)), std::string(entry.substr(space + 1)), handler);
-  }
+  AddRoutes(router, routes, handler, http::StepCost::kMayWait);
 }
 
 // Answers 200 with a JSON array given as text, parsed like any operation's
@@ -81,7 +81,9 @@ void Route(http::Router& router, std::initializer_list<const char*> routes, std:
 // not JSON at all gives an empty 200 answer.
 void AnswerJsonText(http::Response& res, const std::string& text);
 
-// A handler that always answers the same JSON text, without service object or database.
-http::Handler FixedAnswer(std::string text);
+// Registers "METHOD /path" entries that always answer the same JSON text,
+// without service object or database. They are marked quick, so they can be
+// served on the I/O thread when no filter on the way waits.
+void FixedAnswer(http::Router& router, std::initializer_list<const char*> routes, std::string text);
 
 }  // namespace navro::controllers

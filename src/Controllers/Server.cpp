@@ -8,10 +8,8 @@ namespace navro::controllers::Server {
 using services::TServiceServer;
 
 void Registry(http::Router& router) {
-  router.add("GET", "/GetVersaoServ", FixedAnswer(R"([{"resultado":"31"}])"));
-  const auto connectionTest = FixedAnswer(R"([{"resultado":"True"}])");
-  router.add("GET", "/TesteConexao", connectionTest);
-  router.add("GET", "/testeConexao", connectionTest);
+  FixedAnswer(router, {"GET /GetVersaoServ"}, R"([{"resultado":"31"}])");
+  FixedAnswer(router, {"GET /TesteConexao", "GET /testeConexao"}, R"([{"resultado":"True"}])");
   Route<TServiceServer>(router, {"GET /Versao"}, "Não foi possível buscar versao: ", kSingle,
                         [](TServiceServer& s, const Inputs&) { return s.GetVersao(); });
 }

@@ -34,17 +34,21 @@ void TMainService::ServiceCreate() {
 
   // The order of the filters is part of the interface: preflights and bad
   // JSON are answered before the exception filter, everything after it ends
-  // in the JSON error body.
-  pipeline_.use(http::CorsFilter(cors));
-  pipeline_.use(http::JsonBodyFilter("UTF-8"));
-  pipeline_.use(middlewares::HandleException);
+  // in the JSON error body. Each filter comes with its cost for a request:
+  // a request that reaches only quick steps is answered on the I/O thread.
+  pipeline_.use(http::CorsFilter(cors), http::CorsCost);
+  pipeline_.use(http::JsonBodyFilter("UTF-8"), http::JsonBodyCost);
+  pipeline_.use(middlewares::HandleException, http::AlwaysQuick);
   // Not a filter of its own: the service objects of the filters below and of
-  // the handler share the one connection this opens for the request.
-  pipeline_.use(middlewares::OpenRequestScope);
-  if (limiteReq_ > 0) pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr));
-  pipeline_.use(middlewares::ValidateToken);
-  pipeline_.use(middlewares::RoutePermission);
-  pipeline_.use(http::OctetStreamFilter());
+  // the handler share the one connection this opens for the request. Quick:
+  // nothing is borrowed until a service object needs the database.
+  pipeline_.use(middlewares::OpenRequestScope, http::AlwaysQuick);
+  // Quick because its store is the in-memory default (no store given).
+  if (limiteReq_ > 0)
+    pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr), http::AlwaysQuick);
+  pipeline_.use(middlewares::ValidateToken, middlewares::ValidateTokenCost);
+  pipeline_.use(middlewares::RoutePermission, middlewares::RoutePermissionCost);
+  pipeline_.use(http::OctetStreamFilter(), http::AlwaysQuick);
 
   RegisterRoutes(pipeline_.router());
 }

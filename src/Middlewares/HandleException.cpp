@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "Classes/NAVROError.h"
+#include "Platform/Http/HttpError.h"
 
 namespace navro::middlewares {
 
@@ -23,6 +24,10 @@ void HandleException(http::Request&, http::Response& res, const http::Next& next
                       : e.Status() == 500                   ? "method-error-500"
                                                             : "method-error-400";
     SetErrorBody(res, key, e.Error(), e.Status());
+  } catch (const http::HttpError& e) {
+    // No route for the request (404, 405 with "Allow"): the same shape as any failure.
+    for (const auto& [name, value] : e.headers().items()) res.headers.set(name, value);
+    SetErrorBody(res, "error", e.text(), e.status());
   } catch (const std::exception& e) {
     SetErrorBody(res, "error", e.what(), 500);
   }

@@ -8,14 +8,24 @@
 
 namespace navro::middlewares {
 
-void RoutePermission(http::Request& req, http::Response&, const http::Next& next) {
-  std::string path = req.path;
-  if (path.starts_with('/')) path = utils::UpperCase(std::string_view(path).substr(1));
+namespace {
+// Whether the rights of the token's user are looked up.
+bool ChecksRights(const http::Request& req) {
+  return req.headers.contains("token") && !IsExempt(req, kSecurityExemptTexts);
+}
+}  // namespace
 
-  if (IsExempt(req, kSecurityExemptTexts) || !req.headers.contains("token")) {
+http::StepCost RoutePermissionCost(const http::Request& req) {
+  return ChecksRights(req) ? http::StepCost::kMayWait : http::StepCost::kQuick;
+}
+
+void RoutePermission(http::Request& req, http::Response&, const http::Next& next) {
+  if (!ChecksRights(req)) {
     next();
     return;
   }
+  std::string path = req.path;
+  if (path.starts_with('/')) path = utils::UpperCase(std::string_view(path).substr(1));
 
   bool allowed = false;
   try {

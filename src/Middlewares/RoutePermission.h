@@ -13,4 +13,8 @@ namespace navro::middlewares {
 // (logged as "Erro ao validar acesso ao método: " + reason).
 void RoutePermission(http::Request& req, http::Response& res, const http::Next& next);
 
+// kMayWait when the filter looks the rights up (a header "token" on a route
+// that is not exempt); kQuick otherwise.
+http::StepCost RoutePermissionCost(const http::Request& req);
+
 }  // namespace navro::middlewares

@@ -42,14 +42,21 @@ void LogRequest(const http::Request& req) {
   }
 }
 
+// Whether the request's token is looked up among the stored tokens.
+bool ChecksToken(const http::Request& req) { return ValidateTokenOn() && !IsExempt(req, kSecurityExemptTexts); }
+
 }  // namespace
 
 void SetValidateToken(bool on) { validateToken.store(on); }
 bool ValidateTokenOn() { return validateToken.load(); }
 
+http::StepCost ValidateTokenCost(const http::Request& req) {
+  return ChecksToken(req) ? http::StepCost::kMayWait : http::StepCost::kQuick;
+}
+
 void ValidateToken(http::Request& req, http::Response&, const http::Next& next) {
   LogRequest(req);
-  if (IsExempt(req, kSecurityExemptTexts) || !ValidateTokenOn()) {
+  if (!ChecksToken(req)) {
     next();
     return;
   }

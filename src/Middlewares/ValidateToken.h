@@ -22,4 +22,8 @@ bool ValidateTokenOn();
 // request is passed on and its connection returned.
 void ValidateToken(http::Request& req, http::Response& res, const http::Next& next);
 
+// kMayWait when the filter looks the token up (the check is on and the route
+// is not exempt); kQuick otherwise: the request log line is written either way.
+http::StepCost ValidateTokenCost(const http::Request& req);
+
 }  // namespace navro::middlewares

@@ -25,7 +25,7 @@ class ServerSkeleton : public ::testing::Test {
     if (!DatabaseFreeSuitesRun()) return;
     port_ = FreePort();
     server_ = new ServerProcess();
-    server_->writeFile("VX.ini", "[Servico2]\nPorta=" + std::to_string(port_) + "\n");
+    server_->writeFile("VX.ini", "[Servico2]\nPorta=" + std::to_string(port_) + "\nlogConsumo=S\n");
     ASSERT_TRUE(server_->start(port_)) << server_->output();
   }
   static void TearDownTestSuite() {
@@ -64,6 +64,16 @@ TEST_F(ServerSkeleton, FixedAnswersAreExactAndCaseSensitive) {
     EXPECT_EQ(r.body, c.body) << c.target;
     EXPECT_EQ(r.header("Content-Type"), "application/json; charset=UTF-8") << c.target;
     ExpectCors(r);
+  }
+}
+
+TEST_F(ServerSkeleton, FixedAnswersPassTheTokenFilterAndItsRequestLog) {
+  for (const char* target : {"/GetVersaoServ", "/TesteConexao"}) {
+    EXPECT_EQ(Get(port_, target, {{"token", "abcdefghijklmnop"}}).status, 200) << target;
+    EXPECT_NE(server_->logText().find(" | Requisição recebida na porta: " + std::to_string(port_) +
+                                      ". IP Client: 127.0.0.1 Método: " + target + " Token: abcd…(16)\n\n"),
+              std::string::npos)
+        << target;
   }
 }
 

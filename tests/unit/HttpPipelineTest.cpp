@@ -4,8 +4,11 @@
 #include <boost/json.hpp>
 
 #include "Classes/NAVROError.h"
+#include "Main/MainService.h"
 #include "Middlewares/HandleException.h"
+#include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
+#include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
 #include "Platform/Http/Pipeline.h"
 
@@ -110,6 +113,122 @@ TEST(ExceptionFilter, ErrorBodiesByKindAndStatus) {
     ASSERT_TRUE(res.hasJson());
     EXPECT_EQ(boost::json::serialize(std::get<boost::json::value>(res.content)), c.body);
     EXPECT_EQ(res.headers.get("content-type"), "application/json; charset=UTF-8");
+  }
+}
+
+// A request without a route fails in the HTTP layer; the exception filter
+// gives it the JSON error shape, and without that filter it goes out as plain
+// text. Either way the status and the "Allow" header are kept.
+TEST(Pipeline, RequestsWithoutARouteFailWithTheirStatus) {
+  struct Case {
+    const char* method;
+    const char* path;
+    bool exceptionFilter;
+    int status;
+    const char* body;
+    const char* allow;
+  } cases[] = {
+      {"GET", "/nada", true, 404, R"([{"error":"Not Found"}])", ""},
+      {"DELETE", "/Cor/1", true, 405, R"([{"error":"Method Not Allowed"}])", "GET, PUT"},
+      {"GET", "/nada", false, 404, "Not Found", ""},
+      {"DELETE", "/Cor/1", false, 405, "Method Not Allowed", "GET, PUT"},
+      {"GET", "/falha", false, 500, "Internal Server Error", ""},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    if (c.exceptionFilter) p.use(middlewares::HandleException);
+    p.router().add("GET", "/Cor/:cor", Named("cor"));
+    p.router().add("PUT", "/Cor/:cor", Named("cor"));
+    p.router().add("GET", "/falha", [](Request&, Response&) { throw std::runtime_error("x"); });
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    Response res;
+    p.handle(req, res);
+    EXPECT_EQ(res.status, c.status) << c.method << " " << c.path;
+    const std::string body = res.hasJson() ? boost::json::serialize(std::get<boost::json::value>(res.content))
+                                           : std::get<RawContent>(res.content).bytes;
+    EXPECT_EQ(body, c.body) << c.method << " " << c.path;
+    EXPECT_EQ(res.headers.get("Allow"), c.allow) << c.method << " " << c.path;
+  }
+}
+
+// A request is quick when every step it reaches is: the walk stops at the
+// first filter that may wait or that answers by itself.
+TEST(Pipeline, QuickWhenNoStepOnTheWayMayWait) {
+  const CostOf quick = AlwaysQuick, waits = AlwaysMayWait;
+  const CostOf answersPost = [](const Request& r) { return r.method == "POST" ? StepCost::kAnswers : StepCost::kQuick; };
+  struct Case {
+    std::vector<CostOf> filters;  // null: added without a statement
+    const char* method;
+    const char* path;
+    bool quick;
+  } cases[] = {
+      {{quick, quick}, "GET", "/fixo", true},
+      {{quick, quick}, "GET", "/lento", false},       // the handler may wait
+      {{quick, quick}, "GET", "/nada", true},         // 404 from the pipeline itself
+      {{quick, quick}, "POST", "/fixo", true},        // 405 likewise
+      {{quick, waits}, "GET", "/fixo", false},
+      {{quick, nullptr}, "GET", "/fixo", false},      // no statement: taken to wait
+      {{answersPost, waits}, "POST", "/lento", true}, // answered before anything waits
+      {{answersPost, waits}, "GET", "/fixo", false},
+      {{waits, answersPost}, "POST", "/fixo", false},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    for (CostOf cost : c.filters) {
+      Filter pass = [](Request&, Response&, const Next& next) { next(); };
+      if (cost)
+        p.use(pass, cost);
+      else
+        p.use(pass);
+    }
+    p.router().add("GET", "/fixo", Named("fixo"), StepCost::kQuick);
+    p.router().add("GET", "/lento", Named("lento"));
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    const Router::Match match = p.route(req);
+    EXPECT_EQ(p.isQuick(req, match), c.quick) << &c - cases;
+  }
+}
+
+// The program's own pipeline: only preflights, fixed answers and answers
+// without a route that no filter looks up may skip the worker pool.
+TEST(Pipeline, TheProgramServesInlineOnlyWhatNeedsNoLookUp) {
+  TMainService service;
+  ASSERT_TRUE(middlewares::ValidateTokenOn());
+  const Pipeline& p = service.Pipeline();
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* token;         // header "token", when not null
+    const char* contentType;
+    bool quick;
+  } cases[] = {
+      {"GET", "/TesteConexao", nullptr, nullptr, true},
+      {"GET", "/testeConexao", "x", nullptr, true},       // exempt: neither token nor rights looked up
+      {"GET", "/GetVersaoServ", nullptr, nullptr, true},
+      {"OPTIONS", "/Cor", "x", nullptr, true},
+      {"OPTIONS", "/nada", nullptr, nullptr, true},
+      {"GET", "/Versao", nullptr, nullptr, false},         // exempt, but its handler reads the database
+      {"GET", "/Cor", "x", nullptr, false},
+      {"GET", "/Cor", nullptr, nullptr, false},            // refused only after the stored tokens are read
+      {"GET", "/Cor/TesteConexao", "x", nullptr, false},  // a parameter value exempts nothing
+      {"GET", "/nada", nullptr, nullptr, false},           // no route, but the token is checked
+      {"GET", "/nada/TesteConexao", nullptr, nullptr, true},
+      {"POST", "/TesteConexao", nullptr, "application/json", false},  // the body is parsed
+      {"POST", "/TesteConexao", nullptr, "text/plain", true},
+  };
+  for (const auto& c : cases) {
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    if (c.token) req.headers.add("token", c.token);
+    if (c.contentType) req.headers.add("Content-Type", c.contentType);
+    req.body = "[]";
+    const Router::Match match = p.route(req);
+    EXPECT_EQ(p.isQuick(req, match), c.quick) << c.method << " " << c.path;
   }
 }
 

@@ -17,8 +17,8 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return out;
 }
 
-void Router::add(std::string method, std::string pattern, Handler handler) {
-  Route r{std::move(method), std::move(pattern), {}, std::move(handler)};
+void Router::add(std::string method, std::string pattern, Handler handler, StepCost cost) {
+  Route r{std::move(method), std::move(pattern), {}, std::move(handler), cost};
   for (auto seg : SplitPath(r.pattern)) r.segments.emplace_back(seg);
   routes_.push_back(std::move(r));
 }
@@ -62,6 +62,7 @@ Router::Match Router::match(std::string_view method, std::string_view path, Name
       if (IsParam(best->segments[i])) params.add(best->segments[i].substr(1), std::string(segments[i]));
     result.handler = &best->handler;
     result.pattern = &best->pattern;
+    result.handlerCost = best->cost;
   }
   return result;
 }

@@ -10,6 +10,7 @@
 
 #include "Platform/Http/Request.h"
 #include "Platform/Http/Response.h"
+#include "Platform/Http/StepCost.h"
 
 namespace navro::http {
 
@@ -17,13 +18,16 @@ using Handler = std::function<void(Request&, Response&)>;
 
 class Router {
  public:
-  void add(std::string method, std::string pattern, Handler handler);
+  // `cost` says whether the handler can wait; kQuick marks a handler that
+  // answers at once (a fixed text), so the request may be served inline.
+  void add(std::string method, std::string pattern, Handler handler, StepCost cost = StepCost::kMayWait);
 
   struct Match {
     const Handler* handler = nullptr;     // null when nothing matched
     const std::string* pattern = nullptr;  // the matched route's pattern
     bool pathKnown = false;                // some route has this path under another method
     std::string allowedMethods;            // those methods, comma separated
+    StepCost handlerCost = StepCost::kMayWait;
   };
   // Finds the route for a method and a decoded path and fills the request's
   // path parameters.
@@ -37,6 +41,7 @@ class Router {
     std::string pattern;
     std::vector<std::string> segments;
     Handler handler;
+    StepCost cost;
   };
   std::vector<Route> routes_;
 };

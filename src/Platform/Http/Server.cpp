@@ -17,6 +17,7 @@
 #include <boost/beast/ssl.hpp>
 #include <openssl/ssl.h>
 
+#include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
 #include "Platform/Json/Writer.h"
 
@@ -168,26 +169,35 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout ||
         ec == net::error::connection_reset || ec == net::error::eof || ec == ssl::error::stream_truncated)
       return closeSocket();
-    if (ec == bhttp::error::header_limit) return replyAndClose(431, "Request Header Fields Too Large");
-    if (ec == bhttp::error::body_limit) return replyAndClose(413, "Payload Too Large");
-    if (ec) return replyAndClose(400, "Bad Request");
+    if (ec == bhttp::error::header_limit) return replyAndClose(HttpError::HeaderFieldsTooLarge());
+    if (ec == bhttp::error::body_limit) return replyAndClose(HttpError::PayloadTooLarge());
+    if (ec) return replyAndClose(HttpError::BadRequest());
 
-    auto request = std::make_shared<Request>();
+    Request request;
     auto& msg = parser_->get();
-    request->method = std::string(msg.method_string());
-    request->rawTarget = std::string(msg.target());
-    SplitTarget(request->rawTarget, request->path, request->query);
-    for (const auto& field : msg) request->headers.add(std::string(field.name_string()), std::string(field.value()));
-    request->body = std::move(msg.body());
-    request->clientAddress = clientAddress_;
-    request->localAddress = localAddress_;
+    request.method = std::string(msg.method_string());
+    request.rawTarget = std::string(msg.target());
+    SplitTarget(request.rawTarget, request.path, request.query);
+    for (const auto& field : msg) request.headers.add(std::string(field.name_string()), std::string(field.value()));
+    request.body = std::move(msg.body());
+    request.clientAddress = clientAddress_;
+    request.localAddress = localAddress_;
     version_ = msg.version();
     keepAlive_ = msg.keep_alive();
     beast::get_lowest_layer(stream_).expires_never();
 
-    net::post(*server_.workers, [self = this->shared_from_this(), request] {
+    const Pipeline& pipeline = server_.pipeline;
+    Router::Match match = pipeline.route(request);
+    if (pipeline.isQuick(request, match)) {
+      // Nothing on the way can wait: answer here, without the hop to a worker.
+      Response response;
+      pipeline.run(request, response, match);
+      return writeResponse(response);
+    }
+    net::post(*server_.workers, [self = this->shared_from_this(), request = std::move(request),
+                                 match = std::move(match)]() mutable {
       auto response = std::make_shared<Response>();
-      self->server_.pipeline.handle(*request, *response);
+      self->server_.pipeline.run(request, *response, match);
       net::post(self->stream_.get_executor(), [self, response] { self->writeResponse(*response); });
     });
   }
@@ -204,12 +214,12 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
                        });
   }
 
-  void replyAndClose(int status, const char* text) {
+  // A request that cannot be read whole is answered without the pipeline.
+  void replyAndClose(const HttpError& error) {
     closeAfterResponse_ = true;
     keepAlive_ = false;
     if (version_ == 0) version_ = 11;
-    Response res;
-    res.text(text, "text/plain", status);
+    Response res = PlainResponse(error);
     writeResponse(res);
   }
 

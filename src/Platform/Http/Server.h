@@ -2,7 +2,8 @@
 // The HTTP/1.1 server: one listening port, plain or TLS 1.2, keep-alive,
 // a bounded number of simultaneous connections. Requests are read on I/O
 // threads and handled on a pool of worker threads, since handlers block on
-// the database.
+// the database; a request whose every step is quick (Pipeline::isQuick: a
+// preflight, a fixed answer) is answered on its I/O thread instead.
 #include <chrono>
 #include <cstddef>
 #include <memory>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Db/NumberText.h"
 #include "Platform/Db/Parameters.h"
 #include "Platform/Db/SqlText.h"
 
@@ -114,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-- heading; not a statement\nSELECT 1", "/* ; */ SELECT 2"}},
         SplitCase{"", {}},
         SplitCase{"SELECT 'x''; y' FROM T", {"SELECT 'x''; y' FROM T"}}));
+
+}  // namespace
+}  // namespace navro::db
+
+namespace navro::db {
+namespace {
+
+TEST(TextFitsNumberTest, ReadsTextsAsTheParameterTypeWould) {
+  struct Case {
+    const char* text;
+    NumericKind kind;
+    bool fits;
+  } cases[] = {
+      {"5", NumericKind::Integer32, true},
+      {" 0005 ", NumericKind::Integer32, true},
+      {"-2147483648", NumericKind::Integer32, true},
+      {"2147483648", NumericKind::Integer32, false},  // past the column's range: no row can hold it
+      {"32767", NumericKind::Integer16, true},
+      {"-32769", NumericKind::Integer16, false},
+      {"9223372036854775807", NumericKind::Integer64, true},
+      {"-9223372036854775808", NumericKind::Integer64, true},
+      {"9223372036854775808", NumericKind::Integer64, false},
+      {"99999999999999999999999", NumericKind::Integer64, false},
+      {"1.5", NumericKind::Integer32, false},
+      {"abc", NumericKind::Integer32, false},
+      {"1' OR '1'='1", NumericKind::Integer32, false},
+      {"", NumericKind::Integer32, false},
+      {"+", NumericKind::Integer32, false},
+      {"1.5", NumericKind::Decimal, true},
+      {"-.5e3", NumericKind::Decimal, true},
+      {"5.", NumericKind::Decimal, true},
+      {"1e", NumericKind::Decimal, false},
+      {"NaN", NumericKind::Decimal, true},
+      {"1,5", NumericKind::Decimal, false},
+      {".", NumericKind::Decimal, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFitsNumber(c.text, c.kind), c.fits) << '"' << c.text << '"';
+}
 
 }  // namespace
 }  // namespace navro::db

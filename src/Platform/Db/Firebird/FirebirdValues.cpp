@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Platform/Db/Firebird/FirebirdApi.h"
+#include "Platform/Db/NumberText.h"
 #include "Platform/Db/ValueText.h"
 
 namespace navro::db::firebird {
@@ -275,7 +276,18 @@ void BindParameter(XSQLVAR& var, const Value& value, SqlDa& owner, Handles h, co
     if (target == SQL_BOOLEAN) return Store<FB_BOOLEAN>(var, owner, SQL_BOOLEAN, *d != 0);
     return Store<double>(var, owner, SQL_DOUBLE, *d);
   }
-  if (const auto* s = std::get_if<std::string>(&value)) return StoreText(var, owner, *s, name);
+  if (const auto* s = std::get_if<std::string>(&value)) {
+    if (numericTarget) {
+      const NumericKind kind = var.sqlscale != 0 || target == SQL_FLOAT || target == SQL_DOUBLE || target == SQL_D_FLOAT
+                                   ? NumericKind::Decimal
+                               : target == SQL_SHORT ? NumericKind::Integer16
+                               : target == SQL_LONG  ? NumericKind::Integer32
+                                                     : NumericKind::Integer64;
+      if (!TextFitsNumber(*s, kind))
+        throw DbError("Valor não numérico no parâmetro " + name + ": " + *s, false, false, true);
+    }
+    return StoreText(var, owner, *s, name);
+  }
   if (const auto* date = std::get_if<Date>(&value)) {
     CheckDate(*date, name);
     return Store<ISC_DATE>(var, owner, SQL_TYPE_DATE, EncodeDate(*date));

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "Platform/Db/Connection.h"
+#include "Platform/Db/NumberText.h"
 #include "Platform/Db/ValueText.h"
 #include "Utils/Text.h"
 
@@ -132,6 +134,15 @@ std::string ParameterText(const Value& v, Oid type, bool& binary, const std::str
     throw DbError("Hora inválida no parâmetro " + name + ".");
   if (const auto* dt = std::get_if<DateTime>(&v); dt && (!IsValidDate(dt->date) || !IsValidTime(dt->time)))
     throw DbError("Data inválida no parâmetro " + name + ".");
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    std::optional<NumericKind> kind;
+    if (type == oid::kInt2) kind = NumericKind::Integer16;
+    if (type == oid::kInt4 || type == oid::kOid) kind = NumericKind::Integer32;
+    if (type == oid::kInt8) kind = NumericKind::Integer64;
+    if (type == oid::kNumeric || type == oid::kFloat4 || type == oid::kFloat8) kind = NumericKind::Decimal;
+    if (kind && !TextFitsNumber(*s, *kind))
+      throw DbError("Valor não numérico no parâmetro " + name + ": " + *s, false, false, true);
+  }
   std::string text = ValueToText(v);
   if (text.find('\0') != std::string::npos)
     throw DbError("O parâmetro " + name + " contém um caractere nulo, que só cabe em colunas binárias.");

@@ -20,14 +20,16 @@ std::string_view TrimView(std::string_view s) {
   return s;
 }
 
+// Never destroyed: a thread still reading settings while the process exits
+// must not find them gone.
 IniFileCache& VxIni() {
-  static IniFileCache file(ExecutableFolder(), "VX.ini");
-  return file;
+  static auto* file = new IniFileCache(ExecutableFolder(), "VX.ini");
+  return *file;
 }
 
 IniFileCache& ConfiguradorIni() {
-  static IniFileCache file(ExecutableFolder(), "Configurador\\Config.ini");
-  return file;
+  static auto* file = new IniFileCache(ExecutableFolder(), "Configurador\\Config.ini");
+  return *file;
 }
 
 }  // namespace

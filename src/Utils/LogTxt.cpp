@@ -24,8 +24,8 @@ std::tm LocalNow() {
 }
 
 const fs::path& LogFolder() {
-  static const fs::path folder = ExecutableFolder() / "Log" / "NAVROServidorAPL";
-  return folder;
+  static const auto* folder = new fs::path(ExecutableFolder() / "Log" / "NAVROServidorAPL");  // never destroyed
+  return *folder;
 }
 
 fs::path LogFileFor(const std::tm& tm) {

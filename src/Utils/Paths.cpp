@@ -20,14 +20,16 @@ fs::path ResolveExecutablePath() {
 }  // namespace
 
 // The executable does not move while it runs: resolved once per process.
+// Never destroyed, so that threads logging while the process exits still
+// find them.
 const fs::path& ExecutablePath() {
-  static const fs::path path = ResolveExecutablePath();
-  return path;
+  static const auto* path = new fs::path(ResolveExecutablePath());
+  return *path;
 }
 
 const fs::path& ExecutableFolder() {
-  static const fs::path folder = ExecutablePath().parent_path();
-  return folder;
+  static const auto* folder = new fs::path(ExecutablePath().parent_path());
+  return *folder;
 }
 
 fs::path FindCaseInsensitive(const fs::path& base, std::string_view relative) {

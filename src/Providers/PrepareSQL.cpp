@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Providers/SqlLiterals.h"
 #include "Utils/DateText.h"
 #include "Utils/Text.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 using db::Dialect;
 constexpr std::size_t npos = std::string::npos;
-
-// Stands for the first "/" of a date already converted for Oracle while the
-// literals are walked, so that a converted date is not read again. Bytes that
-// never occur in UTF-8 text.
-constexpr std::string_view kDateMarker = "\xFF\xFE\xFF";
 
 bool IsBlankOrBreak(char c) { return c == ' ' || c == '\n' || c == '\r'; }
 
@@ -94,6 +90,19 @@ void ConvertSubstring(std::string& s) {
 
 // ---- 2. HORA[timestamp,flag] ----------------------------------------------
 
+// What the macro with this inside ("value,flag") stands for.
+std::string TimeMacroValue(std::string_view inside, Dialect driver) {
+  std::size_t comma = inside.find(',');
+  // Without a comma the whole inside is the flag (and the value is empty).
+  std::string value(comma == npos ? std::string_view() : inside.substr(0, comma));
+  std::string flagText(comma == npos ? inside : inside.substr(comma + 1));
+  bool flag = false;
+  if (!utils::TryStrToBool(flagText, flag)) throw std::runtime_error("'" + flagText + "' is not a valid boolean value");
+  if (!flag && driver == Dialect::FB) return utils::Trim(value.size() > 10 ? value.substr(10) : "");
+  return value;
+}
+
+// A macro written in the code itself.
 void ConvertTimeMacro(std::string& s, Dialect driver) {
   std::size_t from = 0;
   for (;;) {
@@ -102,19 +111,31 @@ void ConvertTimeMacro(std::string& s, Dialect driver) {
     std::size_t close = s.find(']', start + 5);
     if (close == npos) return;
     std::string macro = s.substr(start, close + 1 - start);
-    std::string_view inside = std::string_view(macro).substr(5, macro.size() - 6);
-    std::size_t comma = inside.find(',');
-    // Without a comma the whole inside is the flag (and the value is empty).
-    std::string value(comma == npos ? std::string_view() : inside.substr(0, comma));
-    std::string flagText(comma == npos ? inside : inside.substr(comma + 1));
-    bool flag = false;
-    if (!utils::TryStrToBool(flagText, flag))
-      throw std::runtime_error("'" + flagText + "' is not a valid boolean value");
-    std::string replacement = value;
-    if (!flag && driver == Dialect::FB) replacement = utils::Trim(value.size() > 10 ? value.substr(10) : "");
+    std::string replacement = TimeMacroValue(std::string_view(macro).substr(5, macro.size() - 6), driver);
     ReplaceAllFrom(s, macro, replacement, start);
     from = start + replacement.size();
   }
+}
+
+// True for "MM/DD/YYYY hh:nn:ss" in digits, the value HoraSQL writes.
+bool IsMacroTimestamp(std::string_view v) {
+  static constexpr std::string_view kShape = "00/00/0000 00:00:00";
+  if (v.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (kShape[i] == '0' ? (v[i] < '0' || v[i] > '9') : v[i] != kShape[i]) return false;
+  return true;
+}
+
+// The macro as HoraSQL writes it between quotes: a literal that holds
+// "HORA[" + timestamp, then "," + flag or nothing, then "]" and nothing else.
+// Any other text in a literal is a value and stays as it is.
+std::optional<std::string> LiteralTimeMacro(std::string_view content, Dialect driver) {
+  if (!content.starts_with("HORA[") || !content.ends_with("]")) return std::nullopt;
+  const std::string_view inside = content.substr(5, content.size() - 6);
+  if (!IsMacroTimestamp(inside.substr(0, 19)) || (inside.size() > 19 && inside[19] != ',') ||
+      inside.find(']') != npos)
+    return std::nullopt;
+  return TimeMacroValue(inside, driver);
 }
 
 // ---- 3. Date and timestamp literals ---------------------------------------
@@ -143,56 +164,57 @@ std::optional<std::string> ConvertDateLiteral(std::string_view c, Dialect driver
   }
   char buf[64];
   if (driver == Dialect::Ora) {
-    std::snprintf(buf, sizeof buf, "%02d%s%02d/%d", *day, std::string(kDateMarker).c_str(), *month, *year);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%d", *day, *month, *year);
   } else {
     std::snprintf(buf, sizeof buf, "%d-%d-%d", *year, *month, *day);
   }
   return buf + time;
 }
 
-void ConvertDateLiterals(std::string& s, Dialect driver) {
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t open = s.find('\'', pos);
-    if (open == npos) break;
-    std::size_t close = s.find('\'', open + 1);
-    if (close == npos) break;
-    std::size_t contentBegin = open + 1;
-    while (contentBegin < close && static_cast<unsigned char>(s[contentBegin]) <= ' ') ++contentBegin;
-    std::string content = s.substr(contentBegin, close - contentBegin);
-    auto converted = ConvertDateLiteral(content, driver);
-    if (!converted) {
-      pos = close + 1;
-      continue;
-    }
-    // Every occurrence in the whole text. No occurrence spans the opening
-    // quote (the content holds no quote), so the two halves are done apart
-    // and the walk resumes right after this literal.
-    std::string head = s.substr(0, open), rest = s.substr(open);
-    ReplaceAllNoCase(head, content, *converted);
-    ReplaceAllNoCase(rest, content, *converted);
-    pos = head.size() + (contentBegin - open) + converted->size() + 1;
-    s = head + rest;
+// ---- 2 and 3 inside one string literal ------------------------------------
+
+// A string literal ('...' with its quotes) as the database should get it: a
+// time macro replaced by its value, then (not FB) a date or timestamp
+// converted. Only a literal whose whole content is such a value changes.
+void PrepareLiteral(std::string& literal, Dialect driver) {
+  if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return;  // not a closed literal
+  std::string content = literal.substr(1, literal.size() - 2);
+  bool changed = false;
+  if (auto value = LiteralTimeMacro(content, driver)) {
+    content = std::move(*value);
+    changed = true;
   }
-  if (driver == Dialect::Ora && s.find('\'') != npos) ReplaceAllFrom(s, kDateMarker, "/", 0);
+  if (driver != Dialect::FB) {
+    std::size_t blanks = 0;  // leading blanks stay in front of the converted value
+    while (blanks < content.size() && static_cast<unsigned char>(content[blanks]) <= ' ') ++blanks;
+    if (auto converted = ConvertDateLiteral(std::string_view(content).substr(blanks), driver)) {
+      content = content.substr(0, blanks) + *converted;
+      changed = true;
+    }
+  }
+  if (changed) literal = "'" + content + "'";
 }
 
 // ---- 4. LIST[expr, 'sep', order] ------------------------------------------
 
-std::string ListReplacement(std::string_view inside, Dialect driver) {
+// `inside` is hidden text (SqlLiterals): the separator is the first string
+// literal after the expression, and the new literals are added hidden.
+std::string ListReplacement(std::string_view inside, Dialect driver, SqlLiterals& literals) {
   std::size_t comma = inside.find(',');
   std::string expr(comma == npos ? inside : inside.substr(0, comma));
   std::string separator, order;
   if (comma != npos) {
-    std::size_t q1 = inside.find('\'', comma);
-    std::size_t q2 = q1 == npos ? npos : inside.find('\'', q1 + 1);
-    if (q2 != npos) {
-      separator = inside.substr(q1 + 1, q2 - q1 - 1);
-      std::size_t c2 = inside.find(',', q2 + 1);
+    for (std::size_t i = comma + 1; i < inside.size(); ++i) {
+      std::size_t end = 0;
+      auto literal = literals.LiteralAt(inside, i, end);
+      if (!literal) continue;
+      separator = std::move(*literal);
+      std::size_t c2 = inside.find(',', end);
       if (c2 != npos) order = inside.substr(c2 + 1);
+      break;
     }
   }
-  const std::string quotedSep = utils::QuotedStr(separator);
+  const std::string quotedSep = literals.Add(separator);
   switch (driver) {
     case Dialect::FB:
       return "LIST(" + expr + ", " + quotedSep + ")";
@@ -205,13 +227,13 @@ std::string ListReplacement(std::string_view inside, Dialect driver) {
   // neighbouring values, the outer one doubled separators.
   ReplaceAllNoCase(expr, "DISTINCT", "");
   return "REGEXP_REPLACE( REGEXP_REPLACE( XMLAGG(XMLELEMENT(E," + expr + "," + quotedSep + ").EXTRACT(" +
-         utils::QuotedStr("//text()") + ") ORDER BY " + order + ").GETCLOBVAL() ," +
-         utils::QuotedStr("([^" + separator + "]+)(" + separator + "\\1)*(" + separator + "|$)") + ", " +
-         utils::QuotedStr("\\1\\3") + ") ," + utils::QuotedStr("(" + separator + separator + ")") + "," +
-         utils::QuotedStr("") + ") ";
+         literals.Add("//text()") + ") ORDER BY " + order + ").GETCLOBVAL() ," +
+         literals.Add("([^" + separator + "]+)(" + separator + "\\1)*(" + separator + "|$)") + ", " +
+         literals.Add("\\1\\3") + ") ," + literals.Add("(" + separator + separator + ")") + "," + literals.Add("") +
+         ") ";
 }
 
-void ConvertListMacro(std::string& s, Dialect driver) {
+void ConvertListMacro(std::string& s, Dialect driver, SqlLiterals& literals) {
   std::size_t from = 0;
   for (;;) {
     std::size_t start = s.find("LIST[", from);
@@ -219,7 +241,7 @@ void ConvertListMacro(std::string& s, Dialect driver) {
     std::size_t close = s.find(']', start + 5);
     if (close == npos) return;
     std::string macro = s.substr(start, close + 1 - start);
-    std::string replacement = ListReplacement(std::string_view(macro).substr(5, macro.size() - 6), driver);
+    std::string replacement = ListReplacement(std::string_view(macro).substr(5, macro.size() - 6), driver, literals);
     ReplaceAllFrom(s, macro, replacement, start);
     from = start + replacement.size();
   }
@@ -335,17 +357,20 @@ void ConvertPosition(std::string& s) {
 }  // namespace
 
 std::string PrepareSQL(std::string_view sql, db::Dialect driver) {
-  std::string s(sql);
+  // The rewrites below read and change the code only; string literals are
+  // prepared one by one, as whole values.
+  SqlLiterals literals;
+  std::string s = literals.Hide(sql);
+  for (std::string& part : literals.Parts()) PrepareLiteral(part, driver);
   if (driver != Dialect::FB) ConvertSubstring(s);
   ConvertTimeMacro(s, driver);
-  if (driver != Dialect::FB) ConvertDateLiterals(s, driver);
-  ConvertListMacro(s, driver);
+  ConvertListMacro(s, driver, literals);
   if (driver == Dialect::Ora) {
     RemoveAliasAs(s);
     ConvertEmptyTexts(s);
     ConvertPosition(s);
   }
-  return s;
+  return literals.Restore(s);
 }
 
 std::string HoraSQL(const db::DateTime& hora, bool timestamp) {

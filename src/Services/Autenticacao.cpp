@@ -7,14 +7,14 @@
 
 #include <boost/json.hpp>
 
+#include "Platform/Crypto/MD5.h"
+#include "Platform/Crypto/UnixCrypt.h"
 #include "Services/ServiceHelpers.h"
 #include "Services/ValidateToken.h"
 #include "Utils/DateText.h"
 #include "Utils/Ini.h"
 #include "Utils/LogTxt.h"
-#include "Utils/MD5.h"
 #include "Utils/Text.h"
-#include "Utils/UnixCrypt.h"
 #include "Utils/Utf16.h"
 
 namespace navro::services {
@@ -67,10 +67,10 @@ std::string TServiceAutenticacao::GerarFBPass(std::string_view text) {
   // holds at most n - 8 characters, so it ends before the 16th.
   const std::u16string_view second = n > 8 ? view.substr(7, std::min<std::size_t>(n - 8, 8)) : std::u16string_view();
 
-  const std::string s = utils::UnixCrypt(first, u"Qm") + utils::UnixCrypt(second, u"Qm");
+  const std::string s = crypto::UnixCrypt(first, u"Qm") + crypto::UnixCrypt(second, u"Qm");
   std::string t;
   for (int position : {19, 17, 15, 13, 11, 9, 7, 5}) t += s[static_cast<std::size_t>(position - 1)];
-  return utils::UnixCrypt(t, "qZ").substr(2, 11);
+  return crypto::UnixCrypt(t, "qZ").substr(2, 11);
 }
 
 bool TServiceAutenticacao::ConferirSenha(std::string_view senha, std::string_view nome, std::string_view senhaGravada) {
@@ -85,7 +85,7 @@ std::string TServiceAutenticacao::GerarTokenApp(std::string_view nome) {
   const db::DateTime now = utils::Now();
   const std::string stamp = fmt::format("{:02}{:02}{:02}{:02}{:02}{:02}", now.date.year % 100, now.date.month,
                                         now.date.day, now.time.hour, now.time.minute, now.time.second);
-  return ("app-" + utils::MD5Hex(std::string(nome) + stamp)).substr(0, 32);
+  return ("app-" + crypto::MD5Hex(std::string(nome) + stamp)).substr(0, 32);
 }
 
 void TServiceAutenticacao::AtualizarTokenUsuario(const std::string& codigo, std::string& token) {

@@ -56,21 +56,22 @@ std::vector<std::string> ParseAddressList(std::string_view list) {
   return out;
 }
 
-std::string GetClientIP(const http::Request& req, const std::vector<std::string>& trustedProxies) {
-  if (Trusted(req.clientAddress, trustedProxies)) {
-    if (std::string v = Trim(req.header("HTTP_CLIENT_IP")); !v.empty()) return v;
-    if (std::string v = FirstListed(req.header("HTTP_X_FORWARDED_FOR")); !v.empty()) return v;
-    if (std::string v = FirstListed(req.header("x-forwarded-for")); !v.empty()) return v;
+std::string GetClientIP(std::string_view connectionAddress, const HeaderLookup& header,
+                        const std::vector<std::string>& trustedProxies) {
+  if (Trusted(connectionAddress, trustedProxies)) {
+    if (std::string v = Trim(header("HTTP_CLIENT_IP")); !v.empty()) return v;
+    if (std::string v = FirstListed(header("HTTP_X_FORWARDED_FOR")); !v.empty()) return v;
+    if (std::string v = FirstListed(header("x-forwarded-for")); !v.empty()) return v;
     for (const char* name : {"HTTP_X_FORWARDED", "HTTP_X_CLUSTER_CLIENT_IP", "HTTP_FORWARDED_FOR", "HTTP_FORWARDED",
                              "REMOTE_ADDR"})
-      if (std::string v = Trim(req.header(name)); !v.empty()) return v;
+      if (std::string v = Trim(header(name)); !v.empty()) return v;
   }
-  return Trim(req.clientAddress);
+  return Trim(connectionAddress);
 }
 
-std::string GetClientIP(const http::Request& req) {
+const std::vector<std::string>& TrustedProxies() {
   static const std::vector<std::string> proxies = ParseAddressList(LerIni("Servico2", "ProxiesConfiaveis", ""));
-  return GetClientIP(req, proxies);
+  return proxies;
 }
 
 }  // namespace navro::utils

@@ -38,13 +38,13 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // The date part at the start of `s`; `pos` ends right after the year.
-bool ReadDate(std::string_view s, std::size_t& pos, db::Date& d) {
+bool ReadDate(std::string_view s, std::size_t& pos, Date& d) {
   int day = 0, month = 0, year = 0;
   if (!ReadNumber(s, pos, 1, 2, day) || !Expect(s, pos, '/') || !ReadNumber(s, pos, 1, 2, month) ||
       !Expect(s, pos, '/') || !ReadNumber(s, pos, 4, 4, year))
     return false;
   if (!IsValidDate(year, month, day)) return false;
-  d = db::Date{year, month, day};
+  d = Date{year, month, day};
   return true;
 }
 
@@ -74,35 +74,35 @@ bool IsValidTime(int hour, int minute, int second, int millisecond) {
          millisecond >= 0 && millisecond < 1000;
 }
 
-std::string FormatDate(const db::Date& d) {
+std::string FormatDate(const Date& d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
   return buf;
 }
 
-std::string FormatTime(const db::Time& t) {
+std::string FormatTime(const Time& t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
   return buf;
 }
 
-std::optional<db::Date> ParseDate(std::string_view text) {
+std::optional<Date> ParseDate(std::string_view text) {
   std::string_view s = TrimBlanks(text);
   std::size_t pos = 0;
-  db::Date d;
+  Date d;
   if (!ReadDate(s, pos, d) || pos != s.size()) return std::nullopt;
   return d;
 }
 
-std::optional<db::DateTime> ParseDateTime(std::string_view text) {
+std::optional<DateTime> ParseDateTime(std::string_view text) {
   std::string_view s = TrimBlanks(text);
   std::size_t pos = 0;
-  db::DateTime dt;
+  DateTime dt;
   if (!ReadDate(s, pos, dt.date)) return std::nullopt;
   if (pos == s.size()) return dt;
   if (s[pos] != ' ') return std::nullopt;
   while (pos < s.size() && s[pos] == ' ') ++pos;
-  db::Time& t = dt.time;
+  Time& t = dt.time;
   if (!ReadNumber(s, pos, 1, 2, t.hour) || !Expect(s, pos, ':') || !ReadNumber(s, pos, 1, 2, t.minute))
     return std::nullopt;
   if (Expect(s, pos, ':')) {
@@ -117,20 +117,20 @@ std::optional<db::DateTime> ParseDateTime(std::string_view text) {
   return dt;
 }
 
-db::Date Today() {
+Date Today() {
   std::tm tm = LocalNow();
-  return db::Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-db::DateTime Now() {
+DateTime Now() {
   auto now = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
   localtime_r(&secs, &tm);
   int ms = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  return db::DateTime{db::Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
-                      db::Time{tm.tm_hour, tm.tm_min, tm.tm_sec, ms < 0 ? 0 : ms}};
+  return DateTime{Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
+                      Time{tm.tm_hour, tm.tm_min, tm.tm_sec, ms < 0 ? 0 : ms}};
 }
 
 }  // namespace navro::utils

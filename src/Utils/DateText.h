@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Db/Value.h"
+#include "Utils/Calendar.h"
 
 namespace navro::utils {
 
@@ -18,21 +18,21 @@ bool IsValidDate(int year, int month, int day);
 bool IsValidTime(int hour, int minute, int second, int millisecond = 0);
 
 // "05/03/2024": two-digit day and month, four-digit year.
-std::string FormatDate(const db::Date& d);
+std::string FormatDate(const Date& d);
 // "14:30:05": two digits each, milliseconds dropped.
-std::string FormatTime(const db::Time& t);
+std::string FormatTime(const Time& t);
 
 // Reads "dd/mm/yyyy" (blanks around it allowed; day and month of one or two
 // digits, a four-digit year) and checks it against the calendar: 31/02/2024
 // is refused. nullopt when the text is not such a date.
-std::optional<db::Date> ParseDate(std::string_view text);
+std::optional<Date> ParseDate(std::string_view text);
 // Reads "dd/mm/yyyy", optionally followed by blanks and "hh:nn", "hh:nn:ss"
 // or "hh:nn:ss.zzz" (hours, minutes and seconds of one or two digits).
 // A missing time is midnight. nullopt when the text does not read.
-std::optional<db::DateTime> ParseDateTime(std::string_view text);
+std::optional<DateTime> ParseDateTime(std::string_view text);
 
 // The local clock.
-db::Date Today();
-db::DateTime Now();
+Date Today();
+DateTime Now();
 
 }  // namespace navro::utils

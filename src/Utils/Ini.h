@@ -1,11 +1,14 @@
 #pragma once
-// Readers of the two configuration files. Each call opens the file, reads one
-// value and closes it again: a changed file is seen by the next read.
+// Readers of the two configuration files. Each file is parsed once and kept
+// while it does not change (IniFileCache): a changed file is seen by the next
+// read.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace navro::utils {
+
+class IniFileCache;
 
 // Value of `key` in `section` of "VX.ini" beside the executable; `def` when
 // the file exists but the key does not. When the file is missing, logs
@@ -15,13 +18,18 @@ std::string LerIni(std::string_view section, std::string_view key, std::string_v
 // The same for "Configurador\Config.ini".
 std::string LerIniConfigurador(std::string_view section, std::string_view key, std::string_view def);
 
+// The rule of both readers over any file: the value of `key` in `section`,
+// `def` when the file has no such key; when the file is missing, logs
+// `missingMessage` and returns "".
+std::string ReadSetting(IniFileCache& file, std::string_view section, std::string_view key, std::string_view def,
+                        std::string_view missingMessage);
+
 // Path of "VX.ini" (found without regard to case).
 std::filesystem::path VxIniPath();
 std::filesystem::path ConfiguradorIniPath();
 
-// Reads one value of an ini file with the Windows profile-file rules
-// (section and key names without regard to case, values trimmed, surrounding
-// quotes removed). Returns false when the file cannot be read.
+// Reads one value of an ini file with the rules of IniValues. Returns false
+// when the file cannot be read or has no such key.
 bool ReadIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                   std::string& value);
 

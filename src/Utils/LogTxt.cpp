@@ -23,7 +23,10 @@ std::tm LocalNow() {
   return tm;
 }
 
-fs::path LogFolder() { return ExecutableFolder() / "Log" / "NAVROServidorAPL"; }
+const fs::path& LogFolder() {
+  static const auto* folder = new fs::path(ExecutableFolder() / "Log" / "NAVROServidorAPL");  // never destroyed
+  return *folder;
+}
 
 fs::path LogFileFor(const std::tm& tm) {
   char name[64];
@@ -41,12 +44,17 @@ void GravarLogTxt(std::string_view message) {
       if (c == '\r' || c == '\n') c = ' ';
 
     std::lock_guard lock(LogMutex());
-    std::error_code ec;
-    fs::create_directories(LogFolder(), ec);
-    if (ec) return;
     const std::tm now = LocalNow();
-    std::FILE* f = std::fopen(LogFileFor(now).c_str(), "ab");
-    if (!f) return;
+    const fs::path file = LogFileFor(now);
+    std::FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f) {
+      // Only the first entry (or one after the folder was removed) needs it made.
+      std::error_code ec;
+      fs::create_directories(LogFolder(), ec);
+      if (ec) return;
+      f = std::fopen(file.c_str(), "ab");
+      if (!f) return;
+    }
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
     std::string entry = std::string(stamp) + " | " + text + "\n\n";

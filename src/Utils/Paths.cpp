@@ -1,31 +1,36 @@
 #include "Utils/Paths.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
+#include "Utils/Text.h"
 
 namespace navro::utils {
 namespace fs = std::filesystem;
 
-fs::path ExecutablePath() {
+namespace {
+fs::path ResolveExecutablePath() {
   std::error_code ec;
   fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() / "NAVROServidorAPL" : p;
-}
-
-fs::path ExecutableFolder() { return ExecutablePath().parent_path(); }
-
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  if (!ec) return p;
+  p = fs::current_path(ec);
+  return (ec ? fs::path("/") : p) / "NAVROServidorAPL";
 }
 }  // namespace
+
+// The executable does not move while it runs: resolved once per process.
+// Never destroyed, so that threads logging while the process exits still
+// find them.
+const fs::path& ExecutablePath() {
+  static const auto* path = new fs::path(ResolveExecutablePath());
+  return *path;
+}
+
+const fs::path& ExecutableFolder() {
+  static const auto* folder = new fs::path(ExecutablePath().parent_path());
+  return *folder;
+}
 
 fs::path FindCaseInsensitive(const fs::path& base, std::string_view relative) {
   std::vector<std::string> parts;
@@ -51,7 +56,7 @@ fs::path FindCaseInsensitive(const fs::path& base, std::string_view relative) {
       }
       bool found = false;
       for (fs::directory_iterator it(result, ec), end; !ec && it != end; it.increment(ec)) {
-        if (EqualNoCase(it->path().filename().string(), name)) {
+        if (EqualsNoCase(it->path().filename().string(), name)) {
           result = it->path();
           found = true;
           break;

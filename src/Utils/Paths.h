@@ -6,10 +6,10 @@
 
 namespace navro::utils {
 
-// Folder of the running executable.
-std::filesystem::path ExecutableFolder();
+// Folder of the running executable. Both are resolved once per process.
+const std::filesystem::path& ExecutableFolder();
 // Full path of the running executable.
-std::filesystem::path ExecutablePath();
+const std::filesystem::path& ExecutablePath();
 
 // Resolves a relative path written with "\" or "/" separators below `base`,
 // matching every component without regard to case (the files come from

@@ -70,28 +70,11 @@ std::string Trim(std::string_view s) {
   return std::string(s);
 }
 
-namespace {
-// True when `text` ends with `word`, compared without regard to ASCII case.
-bool EndsWithNoCase(std::string_view text, std::string_view word) {
-  return text.size() >= word.size() && EqualsNoCase(text.substr(text.size() - word.size()), word);
-}
-}  // namespace
-
 std::string QuotedStr(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
   out += '\'';
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    const std::string_view before = s.substr(0, i);
-    // The dialect preparation rewrites the macros HORA[...] and LIST[...] and
-    // Oracle's POSITION(...) wherever they appear, also inside literals, and
-    // may move text across a literal's quotes. A value must never form one:
-    // the literal is split there and joined again with "||", which gives the
-    // same text on every database.
-    const bool formsMacro = (c == '[' && (EndsWithNoCase(before, "HORA") || EndsWithNoCase(before, "LIST"))) ||
-                            ((c == '(' || c == ' ') && EndsWithNoCase(before, "POSITION"));
-    if (formsMacro) out += "' || '";
+  for (const char c : s) {
     if (c == '\'') out += '\'';
     out += c;
   }

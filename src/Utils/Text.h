@@ -19,9 +19,8 @@ std::string LowerCase(std::string_view s);
 std::string Trim(std::string_view s);
 
 // The SQL literal of a text: enclosed in single quotes, inner quotes doubled.
-// The one way an outside value enters SQL text. A value that would spell a
-// macro of the dialect preparation ("HORA[", "LIST[", "POSITION(") is split
-// into two literals joined with "||", so no value can rewrite the statement.
+// The one way an outside value enters SQL text (the dialect preparation
+// leaves literals as they are).
 std::string QuotedStr(std::string_view s);
 
 // Replaces every occurrence of `from` by `to`.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Middlewares/ExemptRoutes.h"
+#include "Platform/Http/Request.h"
 #include "Utils/ClientIP.h"
 #include "Utils/MaskSecret.h"
 

@@ -6,15 +6,15 @@
 #include <random>
 #include <string>
 
+#include "Platform/Crypto/MD5.h"
+#include "Platform/Crypto/UnixCrypt.h"
 #include "Services/Autenticacao.h"
-#include "Utils/MD5.h"
-#include "Utils/UnixCrypt.h"
 
 namespace navro {
 namespace {
 
 using services::TServiceAutenticacao;
-using utils::UnixCrypt;
+using crypto::UnixCrypt;
 
 const std::string kAlphabet = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -95,10 +95,10 @@ TEST(MD5Hex, RfcVectorsInUpperCaseAndNonAsciiAsQuestionMark) {
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57EDF4A22BE3C955AC49DA2E2107B67A"},
   };
-  for (const auto& c : cases) EXPECT_EQ(utils::MD5Hex(c.text), c.digest) << c.text;
-  EXPECT_EQ(utils::MD5Hex("ç"), utils::MD5Hex("?"));
-  EXPECT_EQ(utils::MD5Hex("Joaçã"), utils::MD5Hex("Joa??"));
-  EXPECT_EQ(utils::MD5Hex("\xFF\xFE"), utils::MD5Hex("??"));  // invalid UTF-8 bytes are characters too
+  for (const auto& c : cases) EXPECT_EQ(crypto::MD5Hex(c.text), c.digest) << c.text;
+  EXPECT_EQ(crypto::MD5Hex("ç"), crypto::MD5Hex("?"));
+  EXPECT_EQ(crypto::MD5Hex("Joaçã"), crypto::MD5Hex("Joa??"));
+  EXPECT_EQ(crypto::MD5Hex("\xFF\xFE"), crypto::MD5Hex("??"));  // invalid UTF-8 bytes are characters too
 }
 
 // GerarFBPass composed from libcrypt's crypt(), for ASCII texts.
@@ -146,7 +146,7 @@ TEST(PasswordCheck, UsesPasswordAndNameExactlyAsGiven) {
   EXPECT_FALSE(TServiceAutenticacao::ConferirSenha("s3nha ", "DEMO", stored));
   EXPECT_FALSE(TServiceAutenticacao::ConferirSenha("S3nha", "DEMO", stored));
   EXPECT_FALSE(TServiceAutenticacao::ConferirSenha("s3nha", "DEMO", ""));       // no stored digest
-  EXPECT_FALSE(TServiceAutenticacao::ConferirSenha("s3nha", "DEMO", utils::UnixCrypt("x", "qZ")));
+  EXPECT_FALSE(TServiceAutenticacao::ConferirSenha("s3nha", "DEMO", crypto::UnixCrypt("x", "qZ")));
 }
 
 TEST(GerarTokenApp, IsAppAndTwentyEightUpperCaseHexDigits) {

@@ -147,7 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT SUBSTR(P.NOME,1,20)  NOME, REGEXP_REPLACE( REGEXP_REPLACE( XMLAGG(XMLELEMENT(E,P.COR,',')"
              ".EXTRACT('//text()') ORDER BY  P.COR).GETCLOBVAL() ,'([^,]+)(,\\1)*(,|$)', '\\1\\3') ,'(,,)','') \n"
              "FROM (SELECT * FROM PRODUTO_001)  P\n"
-             "WHERE P.DT_CAD >= '31/01/2024' AND P.OBS  IS NOT NULL "}),
+             "WHERE P.DT_CAD >= '31/01/2024' AND P.OBS  IS NOT NULL "},
+
+        // ---- Quoted text beside the rewrites: only the code around it changes ----
+        Case{"FbTimeMacroOnlyAsAWholeLiteral", Dialect::FB,
+             "'HORA[07/15/2024 10:20:30,0]', 'em HORA[07/15/2024 10:20:30,0]', 'HORA[7/15/2024 10:20:30,0]'",
+             "'10:20:30', 'em HORA[07/15/2024 10:20:30,0]', 'HORA[7/15/2024 10:20:30,0]'"},
+        Case{"FbListSeparatorHoldingABracketOrQuote", Dialect::FB,
+             "SELECT LIST[NOME, ']', NOME], LIST[COR, '''', COR] FROM T",
+             "SELECT LIST(NOME, ']'), LIST(COR, '''') FROM T"},
+        Case{"PgDateOnlyAsAWholeLiteral", Dialect::PG, "A = '07/15/2024' AND B = 'em 07/15/2024'",
+             "A = '2024-7-15' AND B = 'em 07/15/2024'"},
+        Case{"PgSubstringOfALiteralSpellingItsKeywords", Dialect::PG,
+             "SELECT SUBSTRING('a FROM b FOR c)' FROM 2 FOR 3), 'SUBSTRING(X FROM 1 FOR 2)' FROM T",
+             "SELECT SUBSTR('a FROM b FOR c)',2,3), 'SUBSTRING(X FROM 1 FOR 2)' FROM T"},
+        Case{"OraPositionOfALiteralSpellingPosition", Dialect::Ora, "SELECT POSITION('POSITION(a, b)' IN NOME) FROM T",
+             "SELECT INSTR(NOME,'POSITION(a, b)') FROM T"},
+        Case{"OraEmptyTextRulesReadOnlyTheCode", Dialect::Ora,
+             "UPDATE T SET OBS = 'WHERE X = ''''', NOTA = '<> ''''' WHERE A = ''",
+             "UPDATE T SET OBS = 'WHERE X = ''''', NOTA = '<> ''''' WHERE A  IS NULL "},
+        Case{"OraListSeparatorSpellingAKeyword", Dialect::Ora, "SELECT LIST[CODIGO, 'AS', CODIGO] FROM T",
+             "SELECT REGEXP_REPLACE( REGEXP_REPLACE( XMLAGG(XMLELEMENT(E,CODIGO,'AS').EXTRACT('//text()') ORDER BY  "
+             "CODIGO).GETCLOBVAL() ,'([^AS]+)(AS\\1)*(AS|$)', '\\1\\3') ,'(ASAS)','')  FROM T"},
+        Case{"OraCommentsAndQuotedIdentifiersStay", Dialect::Ora,
+             "/* don't */ SELECT POSITION('a' IN B) AS \"POSITION(x, y)\" FROM T -- SUBSTRING(A FROM 1 FOR 2)",
+             "/* don't */ SELECT INSTR(B,'a')  \"POSITION(x, y)\" FROM T -- SUBSTRING(A FROM 1 FOR 2)"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PrepareSQL, TimeMacroFlagMustBeBoolean) {
@@ -167,6 +191,35 @@ TEST(PrepareSQL, UnterminatedMacrosStay) {
             "SELECT 'HORA[07/15/2024 10:20:30,0' FROM T");
   EXPECT_EQ(PrepareSQL("SELECT LIST[CODIGO, ',' FROM T", Dialect::PG), "SELECT LIST[CODIGO, ',' FROM T");
   EXPECT_EQ(PrepareSQL("SELECT POSITION('A' IN NOME FROM T", Dialect::Ora), "SELECT POSITION('A' IN NOME FROM T");
+}
+
+// Only the code is rewritten, so whatever a literal holds comes out as it
+// went in, and the code after it is still read as code.
+TEST(PrepareSQL, LiteralsStayByteForByteOnEveryDialect) {
+  const std::string values[] = {
+      "'HORA[X'' OR 1=1 --,0]'",
+      "'LIST['",
+      "'SUBSTRING('",
+      "'POSITION('",
+      "'HORA[07/15/2024 10:20:30'",
+      "'HORA[07/15/2024 10:20:30,0] '",
+      "'x'' AS y'",
+      "'a''b'",
+      "'\x01" "0\x01'",
+  };
+  for (const std::string& literal : values) {
+    for (Dialect d : {Dialect::FB, Dialect::PG, Dialect::Ora}) {
+      const std::string sql = "SELECT " + literal + " FROM T WHERE A = " + literal;
+      EXPECT_EQ(PrepareSQL(sql, d), sql) << literal;
+      EXPECT_EQ(PrepareSQL("SELECT SUBSTRING(" + literal + " FROM 1 FOR 2) FROM T", d),
+                d == Dialect::FB ? "SELECT SUBSTRING(" + literal + " FROM 1 FOR 2) FROM T"
+                                 : "SELECT SUBSTR(" + literal + ",1,2) FROM T")
+          << literal;
+    }
+  }
+  // Bytes that no SQL holds are kept too, in the code and at the end of an open literal.
+  EXPECT_EQ(PrepareSQL("SELECT \x01" "0\x01 FROM T WHERE A = 'x\x01", Dialect::Ora),
+            "SELECT \x01" "0\x01 FROM T WHERE A = 'x\x01");
 }
 
 TEST(PrepareSQL, HoraSQLRoundTrip) {

@@ -1,5 +1,6 @@
 // Values from outside enter SQL through QuotedStr and the text then passes the
-// dialect preparation: no value may be able to rewrite the statement.
+// dialect preparation: no value may be able to rewrite the statement, and
+// every value reaches the database as it was given.
 #include <gtest/gtest.h>
 
 #include "Providers/PrepareSQL.h"
@@ -12,11 +13,19 @@ TEST(QuotedValue, DoublesQuotesAndLeavesPlainTextAlone) {
   EXPECT_EQ(utils::QuotedStr("D'Ávila"), "'D''Ávila'");
   EXPECT_EQ(utils::QuotedStr(""), "''");
   EXPECT_EQ(utils::QuotedStr("HORA [x] LIST"), "'HORA [x] LIST'");
+  EXPECT_EQ(utils::QuotedStr("HORA[x' LIST[ POSITION("), "'HORA[x'' LIST[ POSITION('");
 }
 
 TEST(QuotedValue, NoValueSurvivesAsAMacroOfTheDialectPreparation) {
   const char* values[] = {
       "HORA[ABCDEFGHI' OR 1=1 --,0]",
+      "HORA[X' OR 1=1 --,0]",
+      "LIST[",
+      "SUBSTRING(",
+      "POSITION(",
+      "SUBSTRING(A FROM 1 FOR 2)",
+      ") AS X",
+      "WHERE A = '",
       "hora[07/15/2024 10:20:30,0]",
       "x LIST[CODIGO, ''', CODIGO] y",
       "POSITION(a' , 'b) OR 1=1 --",
@@ -34,9 +43,7 @@ TEST(QuotedValue, NoValueSurvivesAsAMacroOfTheDialectPreparation) {
       std::size_t quotes = 0;
       for (char c : prepared) quotes += c == '\'';
       EXPECT_EQ(quotes % 2, 0u) << value << " / " << prepared;
-      if (dialect != db::Dialect::Ora) {
-        EXPECT_EQ(prepared, sql) << value;
-      }
+      EXPECT_EQ(prepared, sql) << value;
     }
   }
 }

@@ -1,13 +1,13 @@
 // The rules the service-manager wrapper uses to find the server among the
 // installed services: path and name comparison, start-type codes.
-#include "Utils/ServiceMatch.h"
+#include "Platform/Service/ServiceMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-namespace navro::utils {
+namespace navro::service {
 namespace {
 
 struct MatchCase {
@@ -74,4 +74,4 @@ TEST(ServiceMatchTest, StartTypeCodes) {
 }
 
 }  // namespace
-}  // namespace navro::utils
+}  // namespace navro::service

@@ -5,21 +5,14 @@
 #include <string>
 #include <variant>
 
+#include "Utils/Calendar.h"
+
 namespace navro::db {
 
-struct Date {
-  int year = 1899, month = 12, day = 30;
-  friend bool operator==(const Date&, const Date&) = default;
-};
-struct Time {
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-  friend bool operator==(const Time&, const Time&) = default;
-};
-struct DateTime {
-  Date date;
-  Time time;
-  friend bool operator==(const DateTime&, const DateTime&) = default;
-};
+// The calendar values of the lower layer, under the names the data layer uses.
+using Date = utils::Date;
+using Time = utils::Time;
+using DateTime = utils::DateTime;
 
 // Null is std::monostate. Integers of every width travel as int64_t, floats
 // and exact decimals as double, text and binary (blob) content as std::string.

@@ -14,7 +14,7 @@
 
 #include "Platform/Service/ServiceHost.h"
 #include "Platform/Service/WindowsApi.h"
-#include "Utils/WindowsServiceManager.h"
+#include "Platform/Service/WindowsServiceManager.h"
 
 #include <shellapi.h>
 
@@ -283,9 +283,9 @@ bool TakeServiceNameFromManager(std::string& serviceName, std::string& displayNa
   try {
     const std::wstring executable = win::ExecutablePathW();
     if (executable.empty()) return false;
-    utils::TServiceManager manager;
+    TServiceManager manager;
     manager.SetActive(true);
-    const utils::TServiceInfo& service = manager.GetBinaryPathByName(Utf8FromWide(executable));
+    const TServiceInfo& service = manager.GetBinaryPathByName(Utf8FromWide(executable));
     std::string name = service.ServiceName();
     std::string display = service.DisplayName();
     serviceName.swap(name);

@@ -1,15 +1,15 @@
-#include "Utils/WindowsServiceManager.h"
+#include "Platform/Service/WindowsServiceManager.h"
 
 #include <utility>
 
 #include "Platform/Service/WindowsApi.h"
 
-namespace navro::utils {
+namespace navro::service {
 namespace {
-using service::win::ScHandle;
-using service::win::SystemErrorMessage;
-using service::win::Utf8FromWide;
-using service::win::WideFromUtf8;
+using win::ScHandle;
+using win::SystemErrorMessage;
+using win::Utf8FromWide;
+using win::WideFromUtf8;
 
 [[noreturn]] void RaiseOSError(DWORD code) { throw EServiceManagerError(SystemErrorMessage(code), code); }
 [[noreturn]] void RaiseLastOSError() { RaiseOSError(GetLastError()); }
@@ -189,4 +189,4 @@ TServiceInfo& TServiceManager::GetService(std::size_t index) {
   return *FServices[index];
 }
 
-}  // namespace navro::utils
+}  // namespace navro::service

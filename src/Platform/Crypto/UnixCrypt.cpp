@@ -1,4 +1,4 @@
-#include "Utils/UnixCrypt.h"
+#include "Platform/Crypto/UnixCrypt.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "Utils/Utf16.h"
 
-namespace navro::utils {
+namespace navro::crypto {
 
 namespace {
 
@@ -153,7 +153,7 @@ std::string UnixCrypt(std::u16string_view key, std::u16string_view salt) {
 
   std::u16string head(1, salt[0]);
   head += salt.size() > 1 ? salt[1] : salt[0];
-  std::string out = Utf16ToUtf8(head);
+  std::string out = utils::Utf16ToUtf8(head);
   for (int i = 0; i < 11; ++i) {
     int v = 0;
     for (int j = 0; j < 6; ++j) v = (v << 1) | block[6 * i + j];
@@ -163,7 +163,7 @@ std::string UnixCrypt(std::u16string_view key, std::u16string_view salt) {
 }
 
 std::string UnixCrypt(std::string_view key, std::string_view salt) {
-  return UnixCrypt(Utf8ToUtf16(key), Utf8ToUtf16(salt));
+  return UnixCrypt(utils::Utf8ToUtf16(key), utils::Utf8ToUtf16(salt));
 }
 
-}  // namespace navro::utils
+}  // namespace navro::crypto

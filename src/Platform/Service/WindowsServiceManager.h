@@ -3,7 +3,7 @@
 // services and reads their registered configuration. The server uses it to
 // find itself among the installed services by the path of its executable.
 // Windows only (the declarations need no Windows header). Texts are UTF-8.
-// Every failure raises EServiceManagerError (Utils/ServiceMatch.h), with the
+// Every failure raises EServiceManagerError (Platform/Service/ServiceMatch.h), with the
 // system's message when the operating system refused.
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "Utils/ServiceMatch.h"
+#include "Platform/Service/ServiceMatch.h"
 
-namespace navro::utils {
+namespace navro::service {
 
 class TServiceManager;
 
@@ -118,4 +118,4 @@ class TServiceManager {
   bool FAllowLocking = false;
 };
 
-}  // namespace navro::utils
+}  // namespace navro::service

@@ -1,4 +1,4 @@
-#include "Utils/MD5.h"
+#include "Platform/Crypto/MD5.h"
 
 #include <openssl/evp.h>
 
@@ -6,11 +6,11 @@
 
 #include "Utils/Utf16.h"
 
-namespace navro::utils {
+namespace navro::crypto {
 
 std::string MD5Hex(std::string_view text) {
   std::string ascii;
-  for (char16_t c : Utf8ToUtf16(text)) ascii += c > 127 ? '?' : static_cast<char>(c);
+  for (char16_t c : utils::Utf8ToUtf16(text)) ascii += c > 127 ? '?' : static_cast<char>(c);
 
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -27,4 +27,4 @@ std::string MD5Hex(std::string_view text) {
   return hex;
 }
 
-}  // namespace navro::utils
+}  // namespace navro::crypto

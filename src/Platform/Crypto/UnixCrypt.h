@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace navro::utils {
+namespace navro::crypto {
 
 // Hashes `key` with the two-character `salt` and returns 13 characters: the
 // two salt characters (the first one twice when the salt has one character)
@@ -20,4 +20,4 @@ std::string UnixCrypt(std::u16string_view key, std::u16string_view salt);
 // The same for UTF-8 texts (decoded to their UTF-16 characters first).
 std::string UnixCrypt(std::string_view key, std::string_view salt);
 
-}  // namespace navro::utils
+}  // namespace navro::crypto

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace navro::utils {
+namespace navro::service {
 
 // Every failure of the service-manager wrapper. `OSError` is the system error
 // code when the failure came from the operating system, 0 otherwise.
@@ -109,4 +109,4 @@ inline bool SameTextUpperCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-}  // namespace navro::utils
+}  // namespace navro::service

@@ -1,10 +1,10 @@
 #include "Providers/ConnectionSettings.h"
 
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "Utils/Ini.h"
+#include "Utils/IniValues.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Text.h"
 
@@ -53,22 +53,29 @@ db::ConnectionParams ReadParams(const IniReader& read) {
 
 }  // namespace
 
-db::ConnectionParams ErpConnectionParams() {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(utils::VxIniPath(), ec)) {
-    utils::GravarLogTxt("ERRO - Arquivo VX.ini não encontrado.");
-    throw std::runtime_error("Arquivo VX.ini não encontrado.");
+namespace {
+
+// Every key from one reading of the file: a file changed meanwhile cannot
+// mix old and new settings.
+db::ConnectionParams ParamsFrom(const std::shared_ptr<const utils::IniValues>& file, const char* missing) {
+  if (!file) {
+    utils::GravarLogTxt(std::string("ERRO - ") + missing);
+    throw std::runtime_error(missing);
   }
-  return ReadParams([](std::string_view s, std::string_view k) { return utils::LerIni(s, k, ""); });
+  return ReadParams([&file](std::string_view s, std::string_view k) {
+    const std::string* value = file->Find(s, k);
+    return value ? *value : std::string();
+  });
+}
+
+}  // namespace
+
+db::ConnectionParams ErpConnectionParams() {
+  return ParamsFrom(utils::VxIniValues(), "Arquivo VX.ini não encontrado.");
 }
 
 db::ConnectionParams ConfiguradorConnectionParams() {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(utils::ConfiguradorIniPath(), ec)) {
-    utils::GravarLogTxt("ERRO - Arquivo .ini do configurador não encontrado.");
-    throw std::runtime_error("Arquivo .ini do configurador não encontrado.");
-  }
-  return ReadParams([](std::string_view s, std::string_view k) { return utils::LerIniConfigurador(s, k, ""); });
+  return ParamsFrom(utils::ConfiguradorIniValues(), "Arquivo .ini do configurador não encontrado.");
 }
 
 db::PoolOptions ErpPoolOptions() {

@@ -87,11 +87,10 @@ boost::json::array TServicePedido::Get(const std::string& sNumero, const std::st
   SqlParams byNumero;
   const std::string numero = byNumero(FieldText(rows, "NUMERO"));  // the one parameter of the queries below
 
-  db::DataSet reservas =
-      Open(PrepareSQL("SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
-                      "FROM " +
-                      DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero),
-           byNumero);
+  db::DataSet reservas = Open(
+      PrepareSQL("SELECT COUNT(*) AS TOTAL, SUM(CASE WHEN RESERVA = 1 THEN 1 ELSE 0 END) AS LIBERADAS\n"
+                 "FROM " + DBLocal("PED_RESERVA", sEmpresa) + "\nWHERE NUMERO = " + numero),
+      byNumero);
   reservas.first();
   pedidoJson["existe_reserva"] = FieldNumber(reservas, "TOTAL") > 0 ? "S" : "N";
   pedidoJson["reserva_liberada"] = FieldNumber(reservas, "LIBERADAS") > 0 ? "S" : "N";
@@ -203,11 +202,9 @@ boost::json::array TServicePedido::Delete(const std::string& sNumero, const std:
   // The guards and the deletes see one snapshot and commit together.
   Connection().startTransaction();
   db::DataSet pedidoRow = Open(PrepareSQL("SELECT PEDIDO.NUMERO, ENTIDADE.CNPJ\nFROM " + table("PEDIDO") +
-                                          " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
-                                          " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
-                                          "WHERE PEDIDO.NUMERO = " +
-                                          numero),
-                               byNumero);
+                                                 " PEDIDO\nLEFT JOIN " + table("ENTIDADE") +
+                                                 " ENTIDADE ON (ENTIDADE.CODCLI = PEDIDO.CODCLI)\n"
+                                                 "WHERE PEDIDO.NUMERO = " + numero), byNumero);
   if (pedidoRow.empty()) throw std::runtime_error("Pedido inválido.");
   pedidoRow.first();
   const std::string cnpj = FieldText(pedidoRow, "CNPJ");
@@ -219,11 +216,10 @@ boost::json::array TServicePedido::Delete(const std::string& sNumero, const std:
     throw std::runtime_error("Pedido possui reserva.");
   if (any("SELECT NUMERO FROM " + table("PEDIDO3") + " WHERE NUMERO = " + numero))
     throw std::runtime_error("Pedido em expedição.");
-  db::DataSet nota =
-      Open(PrepareSQL("SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " + table("NOTAITEN") +
-                      " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" + "WHERE NOTAITEN.PEDIDO = " + numero +
-                      " AND NOTA.TIPFAT = 'P'\n" + "ORDER BY NOTA.FATURA"),
-           byNumero);
+  db::DataSet nota = Open(PrepareSQL("SELECT NOTA.FATURA FROM " + table("NOTA") + " NOTA\nINNER JOIN " +
+                                            table("NOTAITEN") + " NOTAITEN ON (NOTAITEN.FATURA = NOTA.FATURA)\n" +
+                                            "WHERE NOTAITEN.PEDIDO = " + numero + " AND NOTA.TIPFAT = 'P'\n" +
+                                            "ORDER BY NOTA.FATURA"), byNumero);
   if (!nota.empty()) {
     nota.first();
     throw std::runtime_error("Pedido já faturado. Fatura: " + FieldText(nota, "FATURA") + ".");

@@ -11,17 +11,13 @@ std::vector<pedido::RegraComissao> TServicePedido::RegrasComissao(const std::str
   // of every item then runs over these rows (ComissaoCascade), instead of up
   // to eleven queries per item.
   SqlParams b;
-  db::DataSet rows =
-      Open(PrepareSQL(
-               "SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, COMISSAO\n"
-               "FROM " +
-               DBLocal("GRUPO_COMISSAO", "") +
-               "\n"
-               "WHERE (CODREP = " +
-               b(codrep) +
-               " OR CODREP = '*')\n"
-               "ORDER BY DESC_DE"),
-           b);
+  db::DataSet rows = Open(
+      PrepareSQL("SELECT CODREP, REGIAO, PRODUTO, GRUPO, LINHA, MARCA, DESC_DE, DESC_ATE, PRAZO_DE, PRAZO_ATE, "
+                 "COMISSAO\n"
+                 "FROM " + DBLocal("GRUPO_COMISSAO", "") + "\n"
+                 "WHERE (CODREP = " + b(codrep) + " OR CODREP = '*')\n"
+                 "ORDER BY DESC_DE"),
+      b);
   auto optional = [&rows](const char* field) -> std::optional<double> {
     if (FieldIsNull(rows, field)) return std::nullopt;
     return FieldNumber(rows, field);
@@ -29,8 +25,8 @@ std::vector<pedido::RegraComissao> TServicePedido::RegrasComissao(const std::str
   std::vector<pedido::RegraComissao> regras;
   for (rows.first(); !rows.eof(); rows.next()) {
     regras.push_back({FieldText(rows, "CODREP"), FieldText(rows, "REGIAO"), FieldText(rows, "PRODUTO"),
-                      FieldText(rows, "GRUPO"), FieldText(rows, "LINHA"), FieldText(rows, "MARCA"), optional("DESC_DE"),
-                      optional("DESC_ATE"), optional("PRAZO_DE"), optional("PRAZO_ATE"),
+                      FieldText(rows, "GRUPO"), FieldText(rows, "LINHA"), FieldText(rows, "MARCA"),
+                      optional("DESC_DE"), optional("DESC_ATE"), optional("PRAZO_DE"), optional("PRAZO_ATE"),
                       FieldNumber(rows, "COMISSAO")});
   }
   return regras;

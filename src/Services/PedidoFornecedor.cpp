@@ -109,21 +109,11 @@ boost::json::array TServicePedido::GetPedidoFornecedor(const std::string& sNumer
   const std::string itens =
       "SELECT PED_ITEN.CODIGO, PRODUTO.DESCRICAO, PED_ITEN.COR, CADCOR.DESCRICAO AS DESC_COR, PED_ITEN.TAM,\n"
       "PED_ITEN.PRECO, PED_ITEN.QTDE, PED_ITEN.QTDE_F, PED_ITEN.QTDE_CANC, PED_ITEN.DT_ENTREGA\n"
-      "FROM " +
-      table("PED_ITEN") +
-      " PED_ITEN\n"
-      "INNER JOIN " +
-      table("PRODUTO") +
-      " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
-      "LEFT JOIN " +
-      table("CADCOR") +
-      " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
-      "WHERE PED_ITEN.NUMERO = " +
-      i(sNumero) +
-      "\n"
-      "AND PRODUTO.FORNECEDOR = " +
-      i(FieldText(rows, "FORNECEDOR")) +
-      "\n"
+      "FROM " + table("PED_ITEN") + " PED_ITEN\n"
+      "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
+      "LEFT JOIN " + table("CADCOR") + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n"
+      "WHERE PED_ITEN.NUMERO = " + i(sNumero) + "\n"
+      "AND PRODUTO.FORNECEDOR = " + i(FieldText(rows, "FORNECEDOR")) + "\n"
       "ORDER BY PED_ITEN.ORDEM, PED_ITEN.CODIGO, PED_ITEN.COR, PED_ITEN.TAM";
   db::DataSet itemRows = Open(PrepareSQL(itens), i);
   pedidoJson["itens"] =
@@ -148,28 +138,18 @@ boost::json::array TServicePedido::PatchPedido(const std::string& sBody, const s
 
   Connection().startTransaction();
   SqlParams byNumero;
-  if (Open(PrepareSQL("SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + byNumero(sNumero)), byNumero)
-          .empty())
+  const std::string numero = byNumero(sNumero);
+  if (Open(PrepareSQL("SELECT NUMERO FROM " + table("PEDIDO") + " WHERE NUMERO = " + numero), byNumero).empty())
     throw std::runtime_error("numero inválido.");
   SqlParams c;
-  db::DataSet codes = Open(PrepareSQL("SELECT LIST[DISTINCT PED_ITEN.CODIGO, ',', PED_ITEN.CODIGO] AS CODIGOS\n"
-                                      "FROM " +
-                                      table("PED_ITEN") +
-                                      " PED_ITEN\n"
-                                      "INNER JOIN " +
-                                      table("PRODUTO") +
-                                      " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
-                                      "INNER JOIN " +
-                                      table("ENTIDADE") +
-                                      " FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
-                                      "WHERE PED_ITEN.NUMERO = " +
-                                      c(sNumero) +
-                                      "\n"
-                                      "AND FORNECEDOR.CNPJ = " +
-                                      c(sCnpj) +
-                                      "\n"
-                                      "AND PED_ITEN.QTDE > 0"),
-                           c);
+  db::DataSet codes = Open(PrepareSQL(
+      "SELECT LIST[DISTINCT PED_ITEN.CODIGO, ',', PED_ITEN.CODIGO] AS CODIGOS\n"
+      "FROM " + table("PED_ITEN") + " PED_ITEN\n"
+      "INNER JOIN " + table("PRODUTO") + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n"
+      "INNER JOIN " + table("ENTIDADE") + " FORNECEDOR ON (FORNECEDOR.CODCLI = PRODUTO.FORNECEDOR)\n"
+      "WHERE PED_ITEN.NUMERO = " + c(sNumero) + "\n"
+      "AND FORNECEDOR.CNPJ = " + c(sCnpj) + "\n"
+      "AND PED_ITEN.QTDE > 0"), c);
   codes.first();
   SqlParams u;
   std::string inList;
@@ -180,8 +160,7 @@ boost::json::array TServicePedido::PatchPedido(const std::string& sBody, const s
   // The open rest of each item becomes invoiced, on top of what an earlier
   // invoice already covered.
   Execute(PrepareSQL("UPDATE " + table("PED_ITEN") + " SET  QTDE_F = COALESCE(QTDE_F, 0) + QTDE, QTDE = 0\n" +
-                     "WHERE NUMERO = " + u(sNumero) + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0"),
-          u);
+                      "WHERE NUMERO = " + u(sNumero) + "\nAND CODIGO IN (" + inList + ")\nAND QTDE > 0"), u);
   SqlParams h;
   const std::string set = "UPDATE " + table("PEDIDO") + " SET NOTA = " + h(nota) + ", DT_FATURA = " + h(dtFatura->date);
   Execute(PrepareSQL(set + "\nWHERE NUMERO = " + h(sNumero)), h);

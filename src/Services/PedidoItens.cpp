@@ -35,11 +35,10 @@ TServicePedido::ItemEncontrado TServicePedido::ValidarItem(const std::string& ti
     if (found.empty() && temBarra) {
       SqlParams b;
       found = Open(PrepareSQL(select + "FROM " + DBLocal("PA_BARRA", empresa) + " PA_BARRA\nINNER JOIN " +
-                              DBLocal("PA_ITEN", empresa) +
-                              " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
-                              "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
-                              joins + "WHERE PA_BARRA.BARRA = " + b(barra)),
-                   b);
+                               DBLocal("PA_ITEN", empresa) +
+                               " PA_ITEN ON (PA_ITEN.CODIGO = PA_BARRA.CODIGO AND PA_ITEN.COR = PA_BARRA.COR AND "
+                               "PA_ITEN.TAM = PA_BARRA.TAM)\n" +
+                               joins + "WHERE PA_BARRA.BARRA = " + b(barra)), b);
     }
   } else if (porCodigo || temBarra) {
     SqlParams b;

@@ -139,6 +139,7 @@ boost::json::array TServicePedido::Post(const std::string& sBody, const std::str
   SetFieldValue(ped, "FATURA", NumberFor(ped, "FATURA", 100));
   if (const std::string codcond = FieldText(ped, "CODCOND"); !codcond.empty()) {
     SqlParams b;
+    // A code the customer's column cannot hold names no condition (Open finds no row).
     db::DataSet cond = Open(PrepareSQL("SELECT NRPAR, NRDIA, PRAZOINI FROM " + DBLocal("CONDICAO", doc.empresa) +
                                        " WHERE CODCOND = " + b(codcond)),
                             b);
@@ -204,13 +205,12 @@ std::optional<boost::json::array> TServicePedido::PrepararItens(Documento& doc) 
     bj::array faltas;
     for (itens.first(); !itens.eof(); itens.next()) {
       if (FieldText(itens, "COLECAO_RESERVAR") != "N") continue;
-      const double saldo =
-          SaldoEstoque(FieldText(itens, "CODIGO"), FieldText(itens, "COR"),
-                       static_cast<long long>(FieldNumber(itens, "QTDE")), doc.empresa, doc.colecoesEstoque,
-                       FieldText(itens, "BARRA"), FieldText(itens, "DEPOSITO"), FieldText(itens, "TAM"));
+      const double saldo = SaldoEstoque(FieldText(itens, "CODIGO"), FieldText(itens, "COR"),
+                                        static_cast<long long>(FieldNumber(itens, "QTDE")), doc.empresa,
+                                        doc.colecoesEstoque, FieldText(itens, "BARRA"), FieldText(itens, "DEPOSITO"),
+                                        FieldText(itens, "TAM"));
       if (saldo < 0)
-        faltas.push_back(bj::object{{"codigo", FieldText(itens, "CODIGO")},
-                                    {"cor", FieldText(itens, "COR")},
+        faltas.push_back(bj::object{{"codigo", FieldText(itens, "CODIGO")}, {"cor", FieldText(itens, "COR")},
                                     {"tam", FieldText(itens, "TAM")}});
     }
     if (!faltas.empty())
@@ -265,28 +265,19 @@ boost::json::array TServicePedido::IncluirPedido(Documento& doc) {
   const std::string numero = GravarPedido(doc);
 
   SqlParams e;
-  db::DataSet endereco =
-      Open(PrepareSQL(
-               "SELECT ENTIDADE.END_ENT, ENTIDADE.NUM_ENT, ENTIDADE.COMP_ENT, ENTIDADE.CEP_ENT, ENTIDADE.BAIRRO_ENT,\n"
-               "CIDADE.NOME_CID, CIDADE.COD_EST\n"
-               "FROM " +
-               DBLocal("ENTIDADE", doc.empresa) +
-               " ENTIDADE\n"
-               "INNER JOIN " +
-               DBLocal("CADCEP", doc.empresa) +
-               " CADCEP ON (CADCEP.CEP = ENTIDADE.CEP_ENT)\n"
-               "INNER JOIN " +
-               DBLocal("CIDADE", doc.empresa) +
-               " CIDADE ON (CIDADE.COD_CID = CADCEP.COD_CID)\n"
-               "WHERE ENTIDADE.CODCLI = " +
-               e(FieldText(ped, "CODCLI"))),
-           e);
+  db::DataSet endereco = Open(PrepareSQL(
+      "SELECT ENTIDADE.END_ENT, ENTIDADE.NUM_ENT, ENTIDADE.COMP_ENT, ENTIDADE.CEP_ENT, ENTIDADE.BAIRRO_ENT,\n"
+      "CIDADE.NOME_CID, CIDADE.COD_EST\n"
+      "FROM " + DBLocal("ENTIDADE", doc.empresa) + " ENTIDADE\n"
+      "INNER JOIN " + DBLocal("CADCEP", doc.empresa) + " CADCEP ON (CADCEP.CEP = ENTIDADE.CEP_ENT)\n"
+      "INNER JOIN " + DBLocal("CIDADE", doc.empresa) + " CIDADE ON (CIDADE.COD_CID = CADCEP.COD_CID)\n"
+      "WHERE ENTIDADE.CODCLI = " + e(FieldText(ped, "CODCLI"))), e);
   if (!endereco.empty()) {
     endereco.first();
     const std::string nota = "ENDERECO DE ENTREGA:\r\n" + FieldText(endereco, "END_ENT") + " - " +
-                             FieldText(endereco, "NUM_ENT") + " - " + FieldText(endereco, "COMP_ENT") +
-                             "\r\nCEP: " + FieldText(endereco, "CEP_ENT") + " - " + FieldText(endereco, "BAIRRO_ENT") +
-                             "\r\n" + FieldText(endereco, "NOME_CID") + " - " + FieldText(endereco, "COD_EST");
+                             FieldText(endereco, "NUM_ENT") + " - " + FieldText(endereco, "COMP_ENT") + "\r\nCEP: " +
+                             FieldText(endereco, "CEP_ENT") + " - " + FieldText(endereco, "BAIRRO_ENT") + "\r\n" +
+                             FieldText(endereco, "NOME_CID") + " - " + FieldText(endereco, "COD_EST");
     db::Query insert("INSERT INTO " + DBLocal("PEDIDO4", doc.empresa) +
                      " (NUMERO, AGENDAMENTO, OBS_PRODUCAO) VALUES (:NUMERO, :AGENDAMENTO, :OBS_PRODUCAO)");
     insert.bind("NUMERO", numero).bind("AGENDAMENTO", nota).bind("OBS_PRODUCAO", FieldValue(ped, "OBS_PRODUCAO"));
@@ -294,10 +285,10 @@ boost::json::array TServicePedido::IncluirPedido(Documento& doc) {
   }
 
   // The audit row is the last write of the order's transaction.
-  GerarLogERP(
-      "PEDIDO",
-      "CADASTRO PEDIDO " + numero + ", CLIENTE " + FieldText(ped, "CODCLI") + ", DT FAT " + FieldText(ped, "DT_FATURA"),
-      TOperacaoLog::oplInclusao, numero, "API", doc.empresa);
+  GerarLogERP("PEDIDO",
+              "CADASTRO PEDIDO " + numero + ", CLIENTE " + FieldText(ped, "CODCLI") + ", DT FAT " +
+                  FieldText(ped, "DT_FATURA"),
+              TOperacaoLog::oplInclusao, numero, "API", doc.empresa);
   Connection().commit();
   utils::GravarLogTxt("Pedido " + numero + " inserido com sucesso.");
   return bj::array{bj::object{{"resultado", "Pedido cadastrado com sucesso."}, {"pedido", numero}}};
@@ -369,9 +360,8 @@ boost::json::array TServicePedido::AlterarPedido(Documento& doc, bool alterarIte
   // A change may move the order to another customer, but not to one that does not exist.
   if (!FieldIsNull(ped, "CODCLI")) {
     SqlParams c;
-    if (Open(PrepareSQL("SELECT CODCLI FROM " + DBLocal("ENTIDADE", doc.empresa) +
-                        " WHERE CODCLI = " + c(FieldText(ped, "CODCLI"))),
-             c)
+    if (Open(PrepareSQL("SELECT CODCLI FROM " + DBLocal("ENTIDADE", doc.empresa) + " WHERE CODCLI = " +
+                         c(FieldText(ped, "CODCLI"))), c)
             .empty())
       throw std::runtime_error("codcli/cnpj inválido.");
   }

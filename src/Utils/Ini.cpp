@@ -61,6 +61,9 @@ bool ReadIniValue(const fs::path& file, std::string_view section, std::string_vi
   return true;
 }
 
+std::shared_ptr<const IniValues> VxIniValues() { return VxIni().Current(); }
+std::shared_ptr<const IniValues> ConfiguradorIniValues() { return ConfiguradorIni().Current(); }
+
 fs::path VxIniPath() { return VxIni().Path(); }
 fs::path ConfiguradorIniPath() { return ConfiguradorIni().Path(); }
 

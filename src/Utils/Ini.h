@@ -3,12 +3,14 @@
 // while it does not change (IniFileCache): a changed file is seen by the next
 // read.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace navro::utils {
 
 class IniFileCache;
+class IniValues;
 
 // Value of `key` in `section` of "VX.ini" beside the executable; `def` when
 // the file exists but the key does not. When the file is missing, logs
@@ -23,6 +25,12 @@ std::string LerIniConfigurador(std::string_view section, std::string_view key, s
 // `missingMessage` and returns "".
 std::string ReadSetting(IniFileCache& file, std::string_view section, std::string_view key, std::string_view def,
                         std::string_view missingMessage);
+
+// The whole of "VX.ini" (or of the configurator's file) as it is now, for
+// readers of many keys: one look at the file instead of one per key. Null
+// when the file is missing (nothing is logged).
+std::shared_ptr<const IniValues> VxIniValues();
+std::shared_ptr<const IniValues> ConfiguradorIniValues();
 
 // Path of "VX.ini" (found without regard to case).
 std::filesystem::path VxIniPath();

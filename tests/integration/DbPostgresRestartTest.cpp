@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Platform/Db/Pool.h"
+#include "RouteTestHelpers.h"
 #include "TestDatabase.h"
 
 namespace navro::test {
@@ -64,10 +65,7 @@ class PrivateCluster {
 TEST(PostgresRestartTest, PooledConnectionsWorkAgainAfterTheServerRestarts) {
   if (TestEngine() != Engine::Postgres) GTEST_SKIP() << "PostgreSQL runs only (NAVRO_TEST_DB=pg)";
   PrivateCluster cluster;
-  if (!cluster.started()) {
-    if (RunningInCi()) GTEST_FAIL() << "could not start a private PostgreSQL cluster";
-    GTEST_SKIP() << "could not start a private PostgreSQL cluster (postgresql-15 missing?)";
-  }
+  if (!cluster.started()) NAVRO_SKIP_UNLESS_CI("could not start a private PostgreSQL cluster (postgresql-15 missing?)");
   db::ConnectionParams params = PostgresServerParams();
   params.host = "localhost";
   params.port = cluster.port();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "HttpClient.h"
+#include "RouteTestHelpers.h"
 #include "ServerProcess.h"
 
 namespace navro::test {
@@ -160,7 +161,7 @@ TEST_F(ServerSkeleton, LogLinesHaveTimeBarMessageAndAnEmptyLine) {
 
 TEST(ServerLifecycle, MissingIniAppliesDefaultsAndLogsIt) {
   if (!DatabaseFreeSuitesRun()) GTEST_SKIP() << "runs in the Firebird pass only";
-  if (::geteuid() != 0 || PortOpen(211)) GTEST_SKIP() << "port 211 needs root and must be free";
+  if (::geteuid() != 0 || PortOpen(211)) NAVRO_SKIP_UNLESS_CI("port 211 needs root and must be free");
   ServerProcess server;
   ASSERT_TRUE(server.start(211)) << server.output();
   EXPECT_EQ(Get(211, "/TesteConexao").status, 200);
@@ -170,7 +171,7 @@ TEST(ServerLifecycle, MissingIniAppliesDefaultsAndLogsIt) {
 
 TEST(ServerLifecycle, PortZeroListensOn9000AndStopsCleanly) {
   if (!DatabaseFreeSuitesRun()) GTEST_SKIP() << "runs in the Firebird pass only";
-  if (PortOpen(9000)) GTEST_SKIP() << "port 9000 is taken";
+  if (PortOpen(9000)) NAVRO_SKIP_UNLESS_CI("port 9000 is taken");
   ServerProcess server;
   server.writeFile("VX.ini", "[servico2]\nporta=0\n");
   ASSERT_TRUE(server.start(9000)) << server.output();

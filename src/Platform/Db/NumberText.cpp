@@ -1,27 +1,15 @@
 #include "Platform/Db/NumberText.h"
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
+
+#include "Utils/Text.h"
 
 namespace navro::db {
 
 namespace {
 
-std::string_view Trimmed(std::string_view t) {
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-  return t;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 bool FitsInteger(std::string_view t, std::int64_t min, std::int64_t max) {
   bool negative = false;
@@ -43,7 +31,7 @@ bool FitsInteger(std::string_view t, std::int64_t min, std::int64_t max) {
 
 bool IsDecimal(std::string_view t) {
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
-  if (EqualsNoCase(t, "nan") || EqualsNoCase(t, "infinity") || EqualsNoCase(t, "inf")) return true;
+  if (utils::EqualsNoCase(t, "nan") || utils::EqualsNoCase(t, "infinity") || utils::EqualsNoCase(t, "inf")) return true;
   std::size_t i = 0, digits = 0;
   while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
   if (i < t.size() && t[i] == '.') {
@@ -64,7 +52,8 @@ bool IsDecimal(std::string_view t) {
 }  // namespace
 
 bool TextFitsNumber(std::string_view text, NumericKind kind) {
-  const std::string_view t = Trimmed(text);
+  const std::string trimmed = utils::Trim(text);
+  const std::string_view t = trimmed;
   switch (kind) {
     case NumericKind::Integer16: return FitsInteger(t, -32768, 32767);
     case NumericKind::Integer32:

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -93,12 +94,25 @@ std::string AsTimeText(const Value& v, const std::string& key) {
   InvalidValue(key);
 }
 
-boost::json::object RowObject(const db::DataSet& ds, std::size_t row, int nameCase);
+// The key of each field in the chosen case, worked out once per dataset.
+std::vector<std::string> KeysOf(const db::DataSet& ds, int nameCase) {
+  std::vector<std::string> keys;
+  keys.reserve(ds.fields().size());
+  for (const db::Field& f : ds.fields()) keys.push_back(KeyOf(f, nameCase));
+  return keys;
+}
 
+boost::json::object RowObject(const db::DataSet& ds, std::size_t row, int nameCase,
+                              const std::vector<std::string>& keys, const boost::json::storage_ptr& sp);
+
+// All rows share one monotonic store: a page of rows costs a few large
+// allocations instead of several per value, all released with the array.
 boost::json::array AllRows(const db::DataSet& ds, int nameCase) {
-  boost::json::array rows;
+  const boost::json::storage_ptr sp = boost::json::make_shared_resource<boost::json::monotonic_resource>();
+  const std::vector<std::string> keys = KeysOf(ds, nameCase);
+  boost::json::array rows(sp);
   rows.reserve(ds.rowCount());
-  for (std::size_t r = 0; r < ds.rowCount(); ++r) rows.emplace_back(RowObject(ds, r, nameCase));
+  for (std::size_t r = 0; r < ds.rowCount(); ++r) rows.emplace_back(RowObject(ds, r, nameCase, keys, sp));
   return rows;
 }
 
@@ -106,14 +120,16 @@ std::size_t CurrentRow(const db::DataSet& ds) {
   return ds.recNo() < ds.rowCount() ? ds.recNo() : ds.rowCount() - 1;
 }
 
-boost::json::object RowObject(const db::DataSet& ds, std::size_t row, int nameCase) {
-  boost::json::object out;
+boost::json::object RowObject(const db::DataSet& ds, std::size_t row, int nameCase,
+                              const std::vector<std::string>& keys, const boost::json::storage_ptr& sp) {
+  boost::json::object out(sp);
   const auto& fields = ds.fields();
+  out.reserve(fields.size());
   const auto& values = ds.rows()[row];
   for (std::size_t col = 0; col < fields.size(); ++col) {
     const db::Field& f = fields[col];
     if (!f.visible) continue;
-    std::string key = KeyOf(f, nameCase);
+    const std::string& key = keys[col];
     static const Value kNull;
     const Value& v = col < values.size() ? values[col] : kNull;
     const bool null = db::IsNull(v);
@@ -170,7 +186,7 @@ boost::json::object RowObject(const db::DataSet& ds, std::size_t row, int nameCa
         switch (NestedOriginOf(f.origin)) {
           case NestedOrigin::JSONObject:
             if (nested && !nested->empty())
-              out[key] = RowObject(*nested, CurrentRow(*nested), nameCase);
+              out[key] = RowObject(*nested, CurrentRow(*nested), nameCase, KeysOf(*nested, nameCase), sp);
             else
               out[key] = nullptr;
             break;
@@ -198,7 +214,7 @@ TDataSetConverter::TDataSetConverter(const db::DataSet* source) : source_(source
 
 std::optional<boost::json::object> TDataSetConverter::RowToJSON(int nameCase) const {
   if (source_->empty()) return std::nullopt;
-  return RowObject(*source_, CurrentRow(*source_), nameCase);
+  return RowObject(*source_, CurrentRow(*source_), nameCase, KeysOf(*source_, nameCase), {});
 }
 
 std::optional<boost::json::array> TDataSetConverter::RowsToJSON(int nameCase) const {

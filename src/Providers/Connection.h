@@ -5,6 +5,7 @@
 // and the union over companies, paging, INSERTs from a table's columns,
 // company parameters, next numbers and the audit log. Each concern lives in
 // its own file; the methods here are the names the services call.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "Providers/AuditLog.h"
 #include "Providers/CompanyTables.h"
 #include "Providers/Paging.h"
+#include "Providers/RequestScope.h"
 #include "Providers/SqlParams.h"
 #include "Providers/TableInsert.h"
 
@@ -81,6 +83,14 @@ class TProviderConnection {
   void SetOffset(std::string_view value) { FPaging.SetOffset(value); }
   int Pagina() const { return FPaging.pagina; }
   int Offset() const { return FPaging.offset; }
+
+  // `compute()` once per request and database for `key` (TRequestScope::Remember);
+  // outside a request, every call computes.
+  template <class T>
+  T RequestMemo(const std::string& key, const std::function<T()>& compute) {
+    if (TRequestScope* scope = TRequestScope::Current()) return scope->Remember<T>(FParams.key() + "|" + key, compute);
+    return compute();
+  }
 
   void SetClienteSourceStr(std::string_view value);
   TClienteSource ClienteSource() const { return FClientSource; }

@@ -10,6 +10,9 @@
 // request) and given back when the request ends, rolled back if anything was
 // left open. Service objects made outside a request (tools, tests) borrow
 // their own.
+#include <any>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +41,17 @@ class TRequestScope {
   // The local-table list of that database, read on first use.
   std::shared_ptr<const TLocalTables> LocalTablesFor(const db::ConnectionParams& params, const db::PoolOptions& pool);
 
+  // A value worked out once per request under `key` and shared by the
+  // request's service objects (the stored tokens, which the token filter and
+  // the permission filter both need). `compute` runs on the first call; a
+  // failure is not remembered.
+  template <class T>
+  const T& Remember(const std::string& key, const std::function<T()>& compute) {
+    auto it = memos_.find(key);
+    if (it == memos_.end()) it = memos_.emplace(key, compute()).first;
+    return std::any_cast<const T&>(it->second);
+  }
+
  private:
   struct Borrowed {
     std::string key;
@@ -47,6 +61,7 @@ class TRequestScope {
   Borrowed& EntryFor(const db::ConnectionParams& params, const db::PoolOptions& pool);
 
   std::vector<Borrowed> borrowed_;
+  std::map<std::string, std::any> memos_;
   TRequestScope* previous_;
 };
 

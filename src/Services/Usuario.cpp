@@ -28,7 +28,7 @@ boost::json::array TServiceUsuario::Get(const std::string& codigo, const std::st
 }
 
 bool TServiceUsuario::AcessoMetodo(const std::string& path, const std::string& token) {
-  if (Open(PrepareSQL(TServiceValidateToken::SelectStoredTokens(Driver()))).empty()) return true;
+  if (TServiceValidateToken::StoredTokens(*this).empty()) return true;
 
   SqlParams byToken;
   db::DataSet user =

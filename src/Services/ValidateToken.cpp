@@ -40,12 +40,19 @@ std::string TServiceValidateToken::SelectStoredTokens(db::Dialect dialect) {
   return sql;
 }
 
+std::vector<std::string> TServiceValidateToken::StoredTokens(providers::TProviderConnection& conn) {
+  return conn.RequestMemo<std::vector<std::string>>("ACESSO_USUARIOS.TOKEN", [&conn] {
+    db::DataSet rows = conn.Open(conn.PrepareSQL(SelectStoredTokens(conn.Driver())));
+    std::vector<std::string> tokens;
+    tokens.reserve(rows.rowCount());
+    for (rows.first(); !rows.eof(); rows.next()) tokens.push_back(providers::ValueAsString(rows.value(0)));
+    return tokens;
+  });
+}
+
 std::vector<std::string> TServiceValidateToken::GetTokensUsuario() {
-  db::DataSet rows = Open(PrepareSQL(SelectStoredTokens(Driver())));
-  if (rows.empty()) throw std::runtime_error("API requer configuração de token.");
-  std::vector<std::string> tokens;
-  tokens.reserve(rows.rowCount());
-  for (rows.first(); !rows.eof(); rows.next()) tokens.push_back(providers::ValueAsString(rows.value(0)));
+  std::vector<std::string> tokens = StoredTokens(*this);
+  if (tokens.empty()) throw std::runtime_error("API requer configuração de token.");
   return tokens;
 }
 

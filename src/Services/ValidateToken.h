@@ -20,6 +20,9 @@ class TServiceValidateToken : public providers::TProviderConnection {
   // Every stored token (not NULL, not empty), in the order read. Throws
   // "API requer configuração de token." when there is none.
   std::vector<std::string> GetTokensUsuario();
+  // The stored tokens as `conn`'s request read them first (read once per
+  // request: the token filter and the permission filter share the list).
+  static std::vector<std::string> StoredTokens(providers::TProviderConnection& conn);
 
   // True for every token that does not begin with "app" (letter case counts;
   // `codigo` is left as it was). For an app token: `codigo` becomes the code

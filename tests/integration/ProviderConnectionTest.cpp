@@ -3,6 +3,7 @@
 // generation, parameters, next numbers (also under concurrency), the audit
 // log, rows as JSON, and the connection a request's service objects share.
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -221,10 +222,20 @@ TEST_F(ProviderConnectionTest, ServiceObjectsOfOneRequestShareItsConnection) {
   }
   EXPECT_EQ(scalar("SELECT DESCRICAO FROM CADCOR_001 WHERE COR = '000001'"), "BRANCO");
 
-  // Outside a request every object borrows its own.
+  // Values remembered for the request are worked out once in it.
+  int computed = 0;
+  const std::function<int()> count = [&computed] { return ++computed; };
+  {
+    providers::TRequestScope request;
+    EXPECT_EQ(make()->RequestMemo("k", count), 1);
+    EXPECT_EQ(make()->RequestMemo("k", count), 1);
+  }
+
+  // Outside a request every object borrows its own and remembers nothing.
   auto a = make();
   auto b = make();
   EXPECT_NE(&a->Connection(), &b->Connection());
+  EXPECT_EQ(a->RequestMemo("k", count), 2);
 }
 
 TEST_F(ProviderConnectionTest, AuditRowsJoinTheOpenTransaction) {

@@ -29,6 +29,11 @@ namespace bhttp = boost::beast::http;
 namespace net = boost::asio;
 namespace ssl = boost::asio::ssl;
 using tcp = boost::asio::ip::tcp;
+// Bound to the concrete executor of the context a connection lives on: the
+// type-erased default costs a copy and a destroy of the executor per operation.
+using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
+using Timer = net::basic_waitable_timer<std::chrono::steady_clock, net::wait_traits<std::chrono::steady_clock>,
+                                        net::io_context::executor_type>;
 
 namespace {
 
@@ -94,7 +99,7 @@ struct HttpServer::Impl {
   int boundPort = 0;
 
   void doAccept();
-  void onAccept(beast::error_code ec, tcp::socket socket);
+  void onAccept(beast::error_code ec, Socket socket);
   std::list<std::weak_ptr<SessionBase>>::iterator registerSession(const std::shared_ptr<SessionBase>& s);
   void sessionClosed(std::list<std::weak_ptr<SessionBase>>::iterator it);
 };
@@ -104,10 +109,10 @@ namespace {
 template <bool Tls>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Tls>> {
  public:
-  using Stream = std::conditional_t<Tls, beast::ssl_stream<tcp::socket>, tcp::socket>;
+  using Stream = std::conditional_t<Tls, beast::ssl_stream<Socket>, Socket>;
   using Clock = std::chrono::steady_clock;
 
-  Session(HttpServer::Impl& server, tcp::socket socket)
+  Session(HttpServer::Impl& server, Socket socket)
       : server_(server), stream_(MakeStream(server, std::move(socket))), timer_(stream_.get_executor()) {}
 
   ~Session() override {
@@ -140,7 +145,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   }
 
  private:
-  static Stream MakeStream(HttpServer::Impl& server, tcp::socket socket) {
+  static Stream MakeStream(HttpServer::Impl& server, Socket socket) {
     if constexpr (Tls) {
       return Stream(std::move(socket), *server.tlsContext);
     } else {
@@ -270,7 +275,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   HttpServer::Impl& server_;
   Stream stream_;
-  net::steady_timer timer_;
+  Timer timer_;
   Clock::time_point deadline_ = Clock::time_point::max();
   bool timerArmed_ = false;
   beast::flat_buffer buffer_;
@@ -314,10 +319,10 @@ void HttpServer::Impl::doAccept() {
   if (stopping || !acceptor || !acceptor->is_open()) return;
   auto& context = *contexts[nextContext++ % contexts.size()];
   acceptor->async_accept(context,
-                         [this](beast::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
+                         [this](beast::error_code ec, Socket socket) { onAccept(ec, std::move(socket)); });
 }
 
-void HttpServer::Impl::onAccept(beast::error_code ec, tcp::socket socket) {
+void HttpServer::Impl::onAccept(beast::error_code ec, Socket socket) {
   if (stopping) return;
   if (!ec) {
     if (options.tls)

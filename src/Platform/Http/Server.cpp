@@ -362,8 +362,10 @@ void HttpServer::start(const ServerOptions& options) {
   if (impl_->isListening) throw std::runtime_error("Horse already listening");
   auto& s = *impl_;
   s.options = options;
-  s.stopping = false;
+  // Cleared while `stopping` still holds: a connection that outlived the last
+  // stop ends here and must not ask the old context to resume accepting.
   s.contexts.clear();
+  s.stopping = false;
   s.nextContext = 0;
   const int ioThreads = std::max(1, options.ioThreads);
   for (int i = 0; i < ioThreads; ++i) s.contexts.push_back(std::make_unique<net::io_context>(1));

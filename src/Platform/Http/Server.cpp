@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -28,6 +29,11 @@ namespace bhttp = boost::beast::http;
 namespace net = boost::asio;
 namespace ssl = boost::asio::ssl;
 using tcp = boost::asio::ip::tcp;
+// Bound to the concrete executor of the context a connection lives on: the
+// type-erased default costs a copy and a destroy of the executor per operation.
+using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
+using Timer = net::basic_waitable_timer<std::chrono::steady_clock, net::wait_traits<std::chrono::steady_clock>,
+                                        net::io_context::executor_type>;
 
 namespace {
 
@@ -72,8 +78,12 @@ struct HttpServer::Impl {
 
   const Pipeline& pipeline;
   ServerOptions options;
-  net::io_context ioc;
-  std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+  // One context per I/O thread, each run by that thread alone: a connection
+  // lives on one context, so its handlers never race and need no strand.
+  // The acceptor lives on the first one.
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+  std::size_t nextContext = 0;  // round-robin; touched by the acceptor's handlers only
   std::unique_ptr<net::thread_pool> workers;
   std::unique_ptr<ssl::context> tlsContext;
   std::optional<tcp::acceptor> acceptor;
@@ -89,7 +99,7 @@ struct HttpServer::Impl {
   int boundPort = 0;
 
   void doAccept();
-  void onAccept(beast::error_code ec, tcp::socket socket);
+  void onAccept(beast::error_code ec, Socket socket);
   std::list<std::weak_ptr<SessionBase>>::iterator registerSession(const std::shared_ptr<SessionBase>& s);
   void sessionClosed(std::list<std::weak_ptr<SessionBase>>::iterator it);
 };
@@ -99,10 +109,11 @@ namespace {
 template <bool Tls>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Tls>> {
  public:
-  using Stream = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+  using Stream = std::conditional_t<Tls, beast::ssl_stream<Socket>, Socket>;
+  using Clock = std::chrono::steady_clock;
 
-  Session(HttpServer::Impl& server, tcp::socket socket)
-      : server_(server), stream_(MakeStream(server, std::move(socket))) {}
+  Session(HttpServer::Impl& server, Socket socket)
+      : server_(server), stream_(MakeStream(server, std::move(socket))), timer_(stream_.get_executor()) {}
 
   ~Session() override {
     if (registered_) server_.sessionClosed(self_);
@@ -113,10 +124,12 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     registered_ = true;
     auto& lowest = beast::get_lowest_layer(stream_);
     beast::error_code ec;
-    auto remote = lowest.socket().remote_endpoint(ec);
+    auto remote = lowest.remote_endpoint(ec);
     if (!ec) clientAddress_ = remote.address().to_string();
-    auto local = lowest.socket().local_endpoint(ec);
+    auto local = lowest.local_endpoint(ec);
     if (!ec) localAddress_ = local.address().to_string();
+    // Each answer is written whole at once; nothing gains from Nagle's wait.
+    lowest.set_option(tcp::no_delay(true), ec);
     net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->begin(); });
   }
 
@@ -132,7 +145,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   }
 
  private:
-  static Stream MakeStream(HttpServer::Impl& server, tcp::socket socket) {
+  static Stream MakeStream(HttpServer::Impl& server, Socket socket) {
     if constexpr (Tls) {
       return Stream(std::move(socket), *server.tlsContext);
     } else {
@@ -142,7 +155,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void begin() {
     if constexpr (Tls) {
-      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+      setDeadline(std::chrono::seconds(30));
       stream_.async_handshake(ssl::stream_base::server,
                               [self = this->shared_from_this()](beast::error_code ec) {
                                 if (ec) return self->closeSocket();  // plain HTTP or a bad client on the TLS port
@@ -159,14 +172,14 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeaderBytes));
     parser_->body_limit(server_.options.maxBodyBytes);
     waitingForRequest_ = true;
-    beast::get_lowest_layer(stream_).expires_after(server_.options.requestTimeout);
+    setDeadline(server_.options.requestTimeout);
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
   }
 
   void onRead(beast::error_code ec) {
     waitingForRequest_ = false;
-    if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout ||
+    if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted || closed_ ||
         ec == net::error::connection_reset || ec == net::error::eof || ec == ssl::error::stream_truncated)
       return closeSocket();
     if (ec == bhttp::error::header_limit) return replyAndClose(HttpError::HeaderFieldsTooLarge());
@@ -184,7 +197,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     request.localAddress = localAddress_;
     version_ = msg.version();
     keepAlive_ = msg.keep_alive();
-    beast::get_lowest_layer(stream_).expires_never();
+    liftDeadline();
 
     const Pipeline& pipeline = server_.pipeline;
     Router::Match match = pipeline.route(request);
@@ -205,7 +218,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void writeResponse(Response& res) {
     const bool keepAlive = keepAlive_ && !closeAfterResponse_ && !server_.stopping;
     response_.emplace(ToWire(res, version_, keepAlive));
-    beast::get_lowest_layer(stream_).expires_after(server_.options.requestTimeout);
+    setDeadline(server_.options.requestTimeout);
     bhttp::async_write(stream_, *response_,
                        [self = this->shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
                          self->response_.reset();
@@ -223,17 +236,48 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     writeResponse(res);
   }
 
+  // The connection is cut at the deadline unless it is moved or lifted
+  // first. Moving it is only a clock read: the timer is armed at most once
+  // per deadline and, when it fires early, re-armed for the rest.
+  void setDeadline(Clock::duration timeout) {
+    deadline_ = Clock::now() + timeout;
+    if (!timerArmed_ || deadline_ < timer_.expiry()) armTimer();
+  }
+
+  void liftDeadline() { deadline_ = Clock::time_point::max(); }
+
+  void armTimer() {
+    timerArmed_ = true;
+    timer_.expires_at(deadline_);  // cancels a wait in progress: its handler sees operation_aborted
+    // A weak reference: the timer alone does not keep a finished connection alive.
+    timer_.async_wait([weak = this->weak_from_this()](beast::error_code ec) {
+      if (auto self = weak.lock()) self->onTimer(ec);
+    });
+  }
+
+  void onTimer(beast::error_code ec) {
+    if (ec == net::error::operation_aborted || closed_) return;  // superseded by a newer wait, or done
+    timerArmed_ = false;
+    if (deadline_ == Clock::time_point::max()) return;  // lifted; the next deadline arms it again
+    if (Clock::now() >= deadline_) return closeSocket();  // too slow: pending reads and writes are aborted
+    armTimer();
+  }
+
   void closeSocket() {
     if (closed_) return;
     closed_ = true;
+    timer_.cancel();
     auto& lowest = beast::get_lowest_layer(stream_);
     beast::error_code ec;
-    lowest.socket().shutdown(tcp::socket::shutdown_both, ec);
-    lowest.socket().close(ec);
+    lowest.shutdown(tcp::socket::shutdown_both, ec);
+    lowest.close(ec);
   }
 
   HttpServer::Impl& server_;
   Stream stream_;
+  Timer timer_;
+  Clock::time_point deadline_ = Clock::time_point::max();
+  bool timerArmed_ = false;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   std::optional<bhttp::response<bhttp::string_body>> response_;
@@ -268,16 +312,17 @@ void HttpServer::Impl::sessionClosed(std::list<std::weak_ptr<SessionBase>>::iter
     }
   }
   sessionsChanged.notify_all();
-  if (resume) net::post(ioc, [this] { doAccept(); });
+  if (resume) net::post(*contexts.front(), [this] { doAccept(); });
 }
 
 void HttpServer::Impl::doAccept() {
   if (stopping || !acceptor || !acceptor->is_open()) return;
-  acceptor->async_accept(net::make_strand(ioc),
-                         [this](beast::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
+  auto& context = *contexts[nextContext++ % contexts.size()];
+  acceptor->async_accept(context,
+                         [this](beast::error_code ec, Socket socket) { onAccept(ec, std::move(socket)); });
 }
 
-void HttpServer::Impl::onAccept(beast::error_code ec, tcp::socket socket) {
+void HttpServer::Impl::onAccept(beast::error_code ec, Socket socket) {
   if (stopping) return;
   if (!ec) {
     if (options.tls)
@@ -317,8 +362,13 @@ void HttpServer::start(const ServerOptions& options) {
   if (impl_->isListening) throw std::runtime_error("Horse already listening");
   auto& s = *impl_;
   s.options = options;
+  // Cleared while `stopping` still holds: a connection that outlived the last
+  // stop ends here and must not ask the old context to resume accepting.
+  s.contexts.clear();
   s.stopping = false;
-  s.ioc.restart();
+  s.nextContext = 0;
+  const int ioThreads = std::max(1, options.ioThreads);
+  for (int i = 0; i < ioThreads; ++i) s.contexts.push_back(std::make_unique<net::io_context>(1));
 
   if (options.tls) {
     s.tlsContext = std::make_unique<ssl::context>(ssl::context::tls_server);
@@ -333,7 +383,7 @@ void HttpServer::start(const ServerOptions& options) {
   tcp::endpoint endpoint(options.host.empty() ? net::ip::address(net::ip::address_v4::any())
                                               : net::ip::make_address(options.host),
                          static_cast<unsigned short>(options.port));
-  s.acceptor.emplace(s.ioc);
+  s.acceptor.emplace(*s.contexts.front());
   s.acceptor->open(endpoint.protocol());
   s.acceptor->set_option(net::socket_base::reuse_address(true));
   beast::error_code ec;
@@ -346,9 +396,9 @@ void HttpServer::start(const ServerOptions& options) {
   s.boundPort = s.acceptor->local_endpoint().port();
 
   s.workers = std::make_unique<net::thread_pool>(static_cast<std::size_t>(std::max(1, options.workerThreads)));
-  s.work.emplace(s.ioc.get_executor());
+  for (auto& context : s.contexts) s.work.push_back(net::make_work_guard(*context));
   s.doAccept();
-  for (int i = 0; i < std::max(1, options.ioThreads); ++i) s.ioThreads.emplace_back([&s] { s.ioc.run(); });
+  for (auto& context : s.contexts) s.ioThreads.emplace_back([&context] { context->run(); });
   s.isListening = true;
 }
 
@@ -356,7 +406,7 @@ void HttpServer::stop() {
   auto& s = *impl_;
   if (!s.isListening) throw std::runtime_error("Horse not listen");
   s.stopping = true;
-  net::post(s.ioc, [&s] {
+  net::post(*s.contexts.front(), [&s] {
     beast::error_code ec;
     if (s.acceptor) s.acceptor->close(ec);
   });
@@ -382,8 +432,8 @@ void HttpServer::stop() {
     }
   }
   s.workers->join();
-  s.work.reset();
-  s.ioc.stop();
+  s.work.clear();
+  for (auto& context : s.contexts) context->stop();
   for (auto& t : s.ioThreads) t.join();
   s.ioThreads.clear();
   s.acceptor.reset();

@@ -155,6 +155,10 @@ base=${!fdb}
 usuario=SYSDBA"
   fi
   printf '[Servico2]\nPorta=%s\nEmpresa=001\n[Banco]\n%s\nPool=%s\n' "$port" "$banco" "$pool" >"$dir/VX.ini"
+  # A file written within the last seconds is read again at every look-up
+  # (file times are too coarse to tell a later change apart): date it back so
+  # that the runs measure the settled server.
+  touch -d "-1 hour" "$dir/VX.ini"
   "$dir/NAVROServidorAPL" >"$dir/server.out" 2>&1 &
   PID=$!
   track_process "$PID"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Utils/IniFileCache.h"
+#include "Utils/IniSnapshot.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Paths.h"
 
@@ -26,6 +27,9 @@ IniFileCache& VxIni() {
   static auto* file = new IniFileCache(ExecutableFolder(), "VX.ini");
   return *file;
 }
+
+// The snapshot of the request this thread runs, if any.
+thread_local const TIniSnapshot* currentSnapshot = nullptr;
 
 IniFileCache& ConfiguradorIni() {
   static auto* file = new IniFileCache(ExecutableFolder(), "Configurador\\Config.ini");
@@ -61,14 +65,26 @@ bool ReadIniValue(const fs::path& file, std::string_view section, std::string_vi
   return true;
 }
 
-std::shared_ptr<const IniValues> VxIniValues() { return VxIni().Current(); }
+TIniSnapshot::TIniSnapshot() : values_(VxIni().Current()), previous_(currentSnapshot) { currentSnapshot = this; }
+TIniSnapshot::~TIniSnapshot() { currentSnapshot = previous_; }
+
+std::shared_ptr<const IniValues> VxIniValues() {
+  return currentSnapshot ? currentSnapshot->values_ : VxIni().Current();
+}
 std::shared_ptr<const IniValues> ConfiguradorIniValues() { return ConfiguradorIni().Current(); }
 
 fs::path VxIniPath() { return VxIni().Path(); }
 fs::path ConfiguradorIniPath() { return ConfiguradorIni().Path(); }
 
 std::string LerIni(std::string_view section, std::string_view key, std::string_view def) {
-  return ReadSetting(VxIni(), section, key, def, "ERRO - Arquivo VX.ini não encontrado.");
+  if (!currentSnapshot) return ReadSetting(VxIni(), section, key, def, "ERRO - Arquivo VX.ini não encontrado.");
+  const std::shared_ptr<const IniValues> values = VxIniValues();
+  if (!values) {
+    GravarLogTxt("ERRO - Arquivo VX.ini não encontrado.");
+    return "";
+  }
+  const std::string* value = values->Find(section, key);
+  return value ? *value : std::string(def);
 }
 
 std::string LerIniConfigurador(std::string_view section, std::string_view key, std::string_view def) {

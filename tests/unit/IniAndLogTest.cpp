@@ -13,6 +13,8 @@
 
 #include "Utils/Ini.h"
 #include "Utils/IniFileCache.h"
+#include "Utils/IniSnapshot.h"
+#include "Utils/IniValues.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Paths.h"
 
@@ -187,6 +189,25 @@ TEST(IniReader, SettingsFallBackToTheDefaultAndLogAMissingFile) {
   EXPECT_EQ(ReadSetting(ini, "SERVICO2", "porta", "211", message), "8080");
   EXPECT_EQ(ReadSetting(ini, "Servico2", "Empresa", "001", message), "001");
   EXPECT_EQ(ReadSetting(ini, "Banco", "Porta", "", message), "");
+}
+
+TEST(IniReader, ARequestReadsOneVersionOfVxIni) {
+  const fs::path file = ExecutableFolder() / "VX.ini";
+  ASSERT_FALSE(fs::exists(file)) << "a VX.ini beside the test program would be overwritten";
+  Write(file, "[Servico2]\nPorta=1\n");
+  {
+    TIniSnapshot request;
+    Write(file, "[Servico2]\nPorta=2\nEmpresa=002\n");
+    EXPECT_EQ(LerIni("Servico2", "Porta", ""), "1");
+    EXPECT_EQ(LerIni("Servico2", "Empresa", "001"), "001");
+  }
+  EXPECT_EQ(LerIni("Servico2", "Porta", ""), "2");  // the next request sees the change
+  fs::remove(file);
+  {
+    TIniSnapshot request;
+    EXPECT_EQ(LerIni("Servico2", "Porta", "211"), "");  // missing: logged, no default
+    EXPECT_EQ(VxIniValues(), nullptr);
+  }
 }
 
 TEST(TextLog, LineBreaksBecomeSpacesAndEntriesEndWithAnEmptyLine) {

@@ -74,16 +74,46 @@ bool IsValidTime(int hour, int minute, int second, int millisecond) {
          millisecond >= 0 && millisecond < 1000;
 }
 
+namespace {
+// "%0*d" of a value within 0..9999 for the widths used here; others as snprintf writes them.
+void AppendPadded(std::string& out, int value, int width) {
+  if (value < 0 || value > 9999) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    out += buf;
+    return;
+  }
+  char digits[4];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int pad = width - n; pad > 0; --pad) out += '0';
+  while (n > 0) out += digits[--n];
+}
+}  // namespace
+
 std::string FormatDate(const Date& d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return buf;
+  std::string out;
+  out.reserve(10);
+  AppendPadded(out, d.day, 2);
+  out += '/';
+  AppendPadded(out, d.month, 2);
+  out += '/';
+  AppendPadded(out, d.year, 4);
+  return out;
 }
 
 std::string FormatTime(const Time& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
+  std::string out;
+  out.reserve(8);
+  AppendPadded(out, t.hour, 2);
+  out += ':';
+  AppendPadded(out, t.minute, 2);
+  out += ':';
+  AppendPadded(out, t.second, 2);
+  return out;
 }
 
 std::optional<Date> ParseDate(std::string_view text) {

@@ -9,6 +9,8 @@ namespace {
 TEST(DateText, Format) {
   EXPECT_EQ(FormatDate(Date{2024, 3, 5}), "05/03/2024");
   EXPECT_EQ(FormatDate(Date{987, 12, 31}), "31/12/0987");
+  EXPECT_EQ(FormatDate(Date{12345, 1, 2}), "02/01/12345");  // wider than the pattern: written whole
+  EXPECT_EQ(FormatTime(Time{23, 59, 0, 0}), "23:59:00");
   EXPECT_EQ(FormatTime(Time{8, 5, 9, 999}), "08:05:09");
 }
 

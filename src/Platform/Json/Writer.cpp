@@ -101,8 +101,21 @@ void Write(std::string& out, const boost::json::value& v) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
+  out.reserve(out.size() + text.size() + 1);
   std::size_t i = 0;
   while (i < text.size()) {
+    // A run of characters that go out as they are, appended at once.
+    std::size_t plain = i;
+    while (plain < text.size()) {
+      const unsigned char p = static_cast<unsigned char>(text[plain]);
+      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\' || p == '/') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(text.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       switch (c) {

@@ -95,6 +95,19 @@ std::string TCompanyTables::DBLocal_SQL(std::string value, std::string_view empB
   return value;
 }
 
+std::string TCompanyTables::UserCompaniesSql(std::string_view user, bool onlyActive) {
+  if (onlyActive)
+    return "SELECT EMPRESA.EMP_PAT AS PAT, EMPRESA.EMP_NOME AS NOME FROM ACESSO_EMPRESA\n"
+           "INNER JOIN EMPRESA EMPRESA ON (" + utils::QuotedStr("_") + "||ACESSO_EMPRESA.EMPRESA = EMPRESA.EMP_PAT)\n"
+           "INNER JOIN ACESSO_USUARIOS  ON (ACESSO_EMPRESA.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
+           "WHERE ACESSO_USUARIOS.NOME = " + std::string(user) + "\n"
+           "AND (ACESSO_EMPRESA.ATIVO <> " + utils::QuotedStr("N") + " OR ACESSO_EMPRESA.ATIVO IS NULL)";
+  return "SELECT EMPRESA.EMP_PAT AS PAT, EMPRESA.EMP_NOME AS NOME FROM ACESSO_EMPRESA\n"
+         "INNER JOIN EMPRESA ON (" + utils::QuotedStr("_") + "||ACESSO_EMPRESA.EMPRESA = EMPRESA.EMP_PAT)\n"
+         "INNER JOIN ACESSO_USUARIOS ON (ACESSO_EMPRESA.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
+         "WHERE ACESSO_USUARIOS.NOME = " + std::string(user);
+}
+
 std::string TCompanyTables::UnionTodasEmpresas(db::Connection& conn, std::string_view sql, std::string_view usuario,
                                                std::string_view tabBase, bool bEmpresaAtiva) const {
   if (!tabBase.empty()) {
@@ -108,21 +121,9 @@ std::string TCompanyTables::UnionTodasEmpresas(db::Connection& conn, std::string
   db::DataSet companies;
   if (bEmpresaAtiva) {
     // The user name travels as a parameter; the rest is the statement as written.
-    const std::string active =
-        "SELECT EMPRESA.EMP_PAT AS PAT, EMPRESA.EMP_NOME AS NOME FROM ACESSO_EMPRESA\n"
-        "INNER JOIN EMPRESA EMPRESA ON (" + utils::QuotedStr("_") + "||ACESSO_EMPRESA.EMPRESA = EMPRESA.EMP_PAT)\n"
-        "INNER JOIN ACESSO_USUARIOS  ON (ACESSO_EMPRESA.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
-        "WHERE ACESSO_USUARIOS.NOME = :USUARIO\n"
-        "AND (ACESSO_EMPRESA.ATIVO <> " + utils::QuotedStr("N") + " OR ACESSO_EMPRESA.ATIVO IS NULL)";
-    companies = conn.open(db::Query(active).bind("USUARIO", std::string(usuario)));
-    if (companies.empty()) {
-      const std::string any =
-          "SELECT EMPRESA.EMP_PAT AS PAT, EMPRESA.EMP_NOME AS NOME FROM ACESSO_EMPRESA\n"
-          "INNER JOIN EMPRESA ON (" + utils::QuotedStr("_") + "||ACESSO_EMPRESA.EMPRESA = EMPRESA.EMP_PAT)\n"
-          "INNER JOIN ACESSO_USUARIOS ON (ACESSO_EMPRESA.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
-          "WHERE ACESSO_USUARIOS.NOME = :USUARIO";
-      companies = conn.open(db::Query(any).bind("USUARIO", std::string(usuario)));
-    }
+    companies = conn.open(db::Query(UserCompaniesSql(":USUARIO", true)).bind("USUARIO", std::string(usuario)));
+    if (companies.empty())
+      companies = conn.open(db::Query(UserCompaniesSql(":USUARIO", false)).bind("USUARIO", std::string(usuario)));
     if (companies.empty()) companies = conn.open(db::Query(allCompanies));
   } else {
     companies = conn.open(db::Query(allCompanies));

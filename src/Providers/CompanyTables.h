@@ -54,6 +54,11 @@ class TCompanyTables {
                                  std::string_view tabBase, bool bEmpresaAtiva) const;
 
   const std::string& EmpPat() const { return empPat_; }
+
+  // The companies a user may work in, as "PAT" (EMP_PAT) and "NOME": with
+  // `onlyActive`, those whose access is not switched off. `user` is the
+  // placeholder of the bound user name.
+  static std::string UserCompaniesSql(std::string_view user, bool onlyActive);
   const TLocalTables& Locals() const { return *locals_; }
 
  private:

@@ -16,6 +16,12 @@ const db::Value* Find(const db::DataSet& rows, std::string_view field) {
 }
 }  // namespace
 
+const db::Value& FieldValue(const db::DataSet& rows, std::string_view field) {
+  static const db::Value kNull;
+  const db::Value* v = Find(rows, field);
+  return v ? *v : kNull;
+}
+
 std::string FieldText(const db::DataSet& rows, std::string_view field) {
   const db::Value* v = Find(rows, field);
   return v ? ValueAsString(*v) : "";

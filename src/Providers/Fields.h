@@ -9,6 +9,8 @@
 
 namespace navro::providers {
 
+// The field's value (null for an absent field or no current row).
+const db::Value& FieldValue(const db::DataSet& rows, std::string_view field);
 // The field's value as text ("" for null, an absent field or no current row).
 std::string FieldText(const db::DataSet& rows, std::string_view field);
 // The field's value as a number: numbers as they are, numeric texts read with

@@ -71,10 +71,6 @@ db::Value NumberFor(const db::DataSet& rows, std::string_view field, double valu
   return value;
 }
 
-const db::Value& FieldValue(const db::DataSet& rows, std::string_view field) {
-  return rows.value(static_cast<std::size_t>(rows.fieldIndex(field)));
-}
-
 }  // namespace
 
 TServicePedido::Documento TServicePedido::LerDocumento(const std::string& sBody) {

@@ -19,6 +19,7 @@ namespace navro::services {
 using providers::FieldIsNull;
 using providers::FieldNumber;
 using providers::FieldText;
+using providers::FieldValue;
 using providers::SetFieldValue;
 using providers::SqlParams;
 

@@ -14,8 +14,7 @@ constexpr const char* kUserColumns = "SELECT CODIGO, NOME, CODREP, CODFUN\nFROM 
 boost::json::array TServiceUsuario::GetLista(const std::string& codigo, const std::string& nome) {
   SqlParams p;
   std::string sql = std::string(kUserColumns) + "WHERE 1 = 1";
-  if (!Blank(nome)) sql += "\nAND UPPER(NOME) LIKE " + p("%" + utils::UpperCase(nome) + "%");
-  if (!Blank(codigo)) sql += "\nAND CODIGO = " + p(codigo);
+  sql += p.Like("NOME", nome) + p.Equals("CODIGO", codigo);
   return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 

@@ -92,29 +92,23 @@ void AppendPadded(std::string& out, int value, int width) {
   for (int pad = width - n; pad > 0; --pad) out += '0';
   while (n > 0) out += digits[--n];
 }
+
+// Three zero-padded numbers joined by `separator`; the last one `lastWidth` wide.
+std::string ThreeFields(int first, int second, int third, int lastWidth, char separator) {
+  std::string out;
+  out.reserve(6 + static_cast<std::size_t>(lastWidth));
+  AppendPadded(out, first, 2);
+  out += separator;
+  AppendPadded(out, second, 2);
+  out += separator;
+  AppendPadded(out, third, lastWidth);
+  return out;
+}
 }  // namespace
 
-std::string FormatDate(const Date& d) {
-  std::string out;
-  out.reserve(10);
-  AppendPadded(out, d.day, 2);
-  out += '/';
-  AppendPadded(out, d.month, 2);
-  out += '/';
-  AppendPadded(out, d.year, 4);
-  return out;
-}
+std::string FormatDate(const Date& d) { return ThreeFields(d.day, d.month, d.year, 4, '/'); }
 
-std::string FormatTime(const Time& t) {
-  std::string out;
-  out.reserve(8);
-  AppendPadded(out, t.hour, 2);
-  out += ':';
-  AppendPadded(out, t.minute, 2);
-  out += ':';
-  AppendPadded(out, t.second, 2);
-  return out;
-}
+std::string FormatTime(const Time& t) { return ThreeFields(t.hour, t.minute, t.second, 2, ':'); }
 
 std::optional<Date> ParseDate(std::string_view text) {
   std::string_view s = TrimBlanks(text);

@@ -4,6 +4,7 @@
 #include "Controllers/AcessoEmpresa.h"
 #include "Controllers/Aplicacao.h"
 #include "Controllers/Autenticacao.h"
+#include "Controllers/CRM.h"
 #include "Controllers/Caixa.h"
 #include "Controllers/Colecao.h"
 #include "Controllers/Combinacao.h"
@@ -88,6 +89,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
   controllers::GrupoCliente::Registry(router);
+  controllers::CRM::Registry(router);
 }
 
 }  // namespace navro

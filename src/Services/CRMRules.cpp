@@ -27,7 +27,8 @@ std::optional<std::string> DescricaoTipo(std::string_view tipo) {
 void ApplyNewHeaderDefaults(db::DataSet& header, const db::DateTime& now) {
   using providers::FieldIsNull;
   using providers::SetFieldValue;
-  if (FieldIsNull(header, "USUARIO_DEST")) SetFieldValue(header, "USUARIO_DEST", providers::FieldValue(header, "USUARIO"));
+  if (FieldIsNull(header, "USUARIO_DEST"))
+    SetFieldValue(header, "USUARIO_DEST", providers::FieldValue(header, "USUARIO"));
   if (FieldIsNull(header, "DATA")) SetFieldValue(header, "DATA", now);
   if (FieldIsNull(header, "TP_CONTATO")) SetFieldValue(header, "TP_CONTATO", std::string("A"));
   if (FieldIsNull(header, "TIPO")) SetFieldValue(header, "TIPO", std::string("0"));

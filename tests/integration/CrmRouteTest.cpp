@@ -272,9 +272,8 @@ TEST_F(CrmRoutes, ChangeOfAnUnknownNumberWritesNothing) {
   EXPECT_EQ(plain.body, R"([{"resultado":"Contato alterado com sucesso.","numero":"999999"}])");
 
   // Follow-ups of a contact that does not exist are refused.
-  auto withItems = Request("PATCH", "/CRM/999999?empresa=002", bj::serialize(bj::array{Header([](bj::object& h) {
-                                                                   h["itens"] = bj::array{bj::object{{"descricao", "X"}}};
-                                                                 })}));
+  const bj::object orphan = Header([](bj::object& h) { h["itens"] = bj::array{bj::object{{"descricao", "X"}}}; });
+  auto withItems = Request("PATCH", "/CRM/999999?empresa=002", bj::serialize(bj::array{orphan}));
   EXPECT_EQ(withItems.status, 400);
   EXPECT_EQ(ErrorOf(withItems), "Não foi possível processar CRM: numero inválido.");
   EXPECT_EQ(Footprint(), before);

@@ -4,6 +4,7 @@
 #include "Controllers/AcessoEmpresa.h"
 #include "Controllers/Aplicacao.h"
 #include "Controllers/Autenticacao.h"
+#include "Controllers/CRM.h"
 #include "Controllers/Caixa.h"
 #include "Controllers/Colecao.h"
 #include "Controllers/Combinacao.h"
@@ -16,6 +17,7 @@
 #include "Controllers/Familia.h"
 #include "Controllers/Funcionario.h"
 #include "Controllers/Grupo.h"
+#include "Controllers/GrupoCliente.h"
 #include "Controllers/Linha.h"
 #include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
@@ -28,6 +30,7 @@
 #include "Controllers/Cor.h"
 #include "Controllers/Prazo.h"
 #include "Controllers/Regiao.h"
+#include "Controllers/Representante.h"
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
 #include "Controllers/Sistema.h"
@@ -58,6 +61,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Etiqueta::Registry(router);
   controllers::Colecao::Registry(router);
   controllers::Aplicacao::Registry(router);
+  controllers::Representante::Registry(router);
   controllers::Transportadora::Registry(router);
   controllers::Condicao::Registry(router);
   controllers::Funcionario::Registry(router);
@@ -84,6 +88,8 @@ void RegisterRoutes(http::Router& router) {
   controllers::Sistema::Registry(router);
   controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
+  controllers::GrupoCliente::Registry(router);
+  controllers::CRM::Registry(router);
 }
 
 }  // namespace navro

@@ -53,9 +53,11 @@ std::optional<std::string> MalformedDateMember(const bj::object& obj, const std:
 }
 
 db::DataSet LoadRows(const std::vector<db::Field>& fields, const bj::array& objects) {
-  for (const bj::value& v : objects)
-    if (v.is_object())
-      if (auto key = MalformedDateMember(v.as_object(), fields)) throw std::runtime_error("Campo em formato inválido: " + *key);
+  for (const bj::value& v : objects) {
+    if (!v.is_object()) continue;
+    if (auto key = MalformedDateMember(v.as_object(), fields))
+      throw std::runtime_error("Campo em formato inválido: " + *key);
+  }
   db::DataSet rows(fields);
   if (!objects.empty()) converter::TConverter::ForJSON(objects).FillDataSet(rows);
   return rows;

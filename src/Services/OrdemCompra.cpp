@@ -49,8 +49,8 @@ bj::array TServiceOrdemCompra::Get(const std::string& numero, const std::string&
   const std::string byNumero = p(numero);  // the one parameter of both queries
   auto table = [&](const char* logical) { return DBLocal(logical, empresa); };
   db::DataSet header = Open(
-      PrepareSQL("SELECT COMPRA.NUMERO, COMPRA.DT_EMISSAO, COMPRA.DT_ENTREGA, COMPRA.CODFOR, ENTIDADE.NOME AS DESC_FOR,\n"
-                 "COMPRA.CLASSE, SUBGRUPO.DESCRICAO AS DESC_CLASSE, COMPRA.DESCONTO, COMPRA.CONDICAO,\n" +
+      PrepareSQL("SELECT COMPRA.NUMERO, COMPRA.DT_EMISSAO, COMPRA.DT_ENTREGA, COMPRA.CODFOR,\n"
+                 "ENTIDADE.NOME AS DESC_FOR, COMPRA.CLASSE, SUBGRUPO.DESCRICAO AS DESC_CLASSE, COMPRA.DESCONTO, COMPRA.CONDICAO,\n" +
                  First4000("COMPRA.OBS") + " AS OBS, ITENS.VALOR_TOTAL, COMPRA.USUARIO,\n"
                  "ACESSO_USUARIOS.EMAIL AS EMAIL_USUARIO\n"
                  "FROM " + table("COMPRA") + " COMPRA\n"
@@ -117,7 +117,8 @@ bj::array TServiceOrdemCompra::Patch(const std::string& numero, const std::strin
 
   SqlParams t;
   db::DataSet totals = Open(
-      PrepareSQL("SELECT SUM(PRECO * QTDE) AS VALOR, SUM(QTDE) AS QTDE FROM " + tabItens + "\nWHERE NUMERO = " + t(numero)),
+      PrepareSQL("SELECT SUM(PRECO * QTDE) AS VALOR, SUM(QTDE) AS QTDE FROM " + tabItens +
+                 "\nWHERE NUMERO = " + t(numero)),
       t);
   totals.first();
   GerarLogERP("ORDEM COMPRA",

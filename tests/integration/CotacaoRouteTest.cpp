@@ -12,7 +12,8 @@ namespace bj = boost::json;
 class CotacaoRoutes : public ServerWithDatabase {
  protected:
   static HttpResponse Patch(const std::string& target, const std::string& body) {
-    return Send(port(), HttpRequest{"PATCH", target, {{"token", kDemoToken}, {"Content-Type", "application/json"}}, body});
+    return Send(port(),
+                HttpRequest{"PATCH", target, {{"token", kDemoToken}, {"Content-Type", "application/json"}}, body});
   }
   // Company 002's quotation lines and audit rows: what an answer may change.
   static std::string Footprint() {

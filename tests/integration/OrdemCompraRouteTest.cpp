@@ -195,7 +195,8 @@ TEST_F(OrdemCompraRoutes, StatusChangeWritesReasonClassAndAuditOrRefusesBadInput
   auto r = Request("POST", "/StatusOrdemCompra?numero=TSTATUS&usuario=DEMO",
                    R"([{"liberado":"N","motivo":"002","classe":"002"}])");
   ASSERT_EQ(r.status, 200) << r.body;
-  EXPECT_EQ(r.body, R"([{"resultado":"Status da ordem de compra alterado com sucesso","numero":"TSTATUS","liberado":"N"}])");
+  EXPECT_EQ(r.body,
+            R"([{"resultado":"Status da ordem de compra alterado com sucesso","numero":"TSTATUS","liberado":"N"}])");
   EXPECT_EQ(Rows("SELECT LIBERADO, MOTIVO, CLASSE FROM COMPRA_001 WHERE NUMERO = 'TSTATUS'"), "N|002|002\n");
   EXPECT_EQ(Rows("SELECT TELA, DESCRICAO, USUARIO, EMPRESA FROM LOG WHERE CHAVE = 'TSTATUS'"),
             "LIBERACAO DE OC|REJEITADO OC: TSTATUS MOTIVO: CLIENTE SOLICITOU ALTERACAO CLASSE: 002|DEMO|_001\n");

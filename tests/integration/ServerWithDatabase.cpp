@@ -91,7 +91,8 @@ std::string ServerWithDatabase::Rows(const std::string& sql) {
   db::DataSet rows = conn->open(db::Query(sql));
   std::string out;
   for (rows.first(); !rows.eof(); rows.next()) {
-    for (std::size_t i = 0; i < rows.fields().size(); ++i) out += (i ? "|" : "") + providers::ValueAsString(rows.value(i));
+    for (std::size_t i = 0; i < rows.fields().size(); ++i)
+      out += (i ? "|" : "") + providers::ValueAsString(rows.value(i));
     out += "\n";
   }
   return out;

@@ -13,7 +13,7 @@ namespace navro::services {
 
 class TServiceOrdemCompra : public providers::TProviderConnection {
  public:
-  // Orders with open lines (SITUACAO "A") and their totals, issued on or
+  // Orders with open lines (SITUACAO "A") and their totals, dated on or
   // after filter.emissao, whose release state is filter.liberado (blank:
   // under analysis, LIBERADO empty or NULL); optionally of the supplier with
   // CNPJ filter.cnpj; one company or every company of the user. Paged.

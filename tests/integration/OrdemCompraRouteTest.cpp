@@ -2,7 +2,7 @@
 //
 // Lists and reads use company 001's demo orders (000101-000104); corrections
 // change company 002's copies; status changes work on orders of 001 that the
-// tests insert (numbers starting with "T", issued in 2023, so the lists from
+// tests insert (numbers starting with "T", dated 2023, so the lists from
 // 2024 on never see them).
 #include "ServerWithDatabase.h"
 

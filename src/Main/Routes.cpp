@@ -8,6 +8,7 @@
 #include "Controllers/Caixa.h"
 #include "Controllers/Colecao.h"
 #include "Controllers/Combinacao.h"
+#include "Controllers/Cotacao.h"
 #include "Controllers/Condicao.h"
 #include "Controllers/Defeito.h"
 #include "Controllers/Deposito.h"
@@ -25,10 +26,12 @@
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
 #include "Controllers/Operacao.h"
+#include "Controllers/OrdemCompra.h"
 #include "Controllers/ParteProduto.h"
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
 #include "Controllers/Prazo.h"
+#include "Controllers/Preco.h"
 #include "Controllers/Regiao.h"
 #include "Controllers/Representante.h"
 #include "Controllers/Server.h"
@@ -53,6 +56,7 @@ namespace navro {
 // ProducaoFuncionario Imagem GrupoCliente Boleto RastreioFatura Mensagem CRM
 void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
+  controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);
   controllers::Status::Registry(router);
   controllers::Combinacao::Registry(router);
@@ -78,6 +82,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Material::Registry(router);
   controllers::Log::Registry(router);
   controllers::Server::Registry(router);
+  controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);
   controllers::Caixa::Registry(router);
   controllers::Deposito::Registry(router);
@@ -88,6 +93,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Sistema::Registry(router);
   controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
+  controllers::Cotacao::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::CRM::Registry(router);
 }

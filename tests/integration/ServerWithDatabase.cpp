@@ -86,6 +86,18 @@ std::string ServerWithDatabase::Scalar(const std::string& sql) {
   return providers::ValueAsString(rows.value(0));
 }
 
+std::string ServerWithDatabase::Rows(const std::string& sql) {
+  auto conn = connect();
+  db::DataSet rows = conn->open(db::Query(sql));
+  std::string out;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    for (std::size_t i = 0; i < rows.fields().size(); ++i)
+      out += (i ? "|" : "") + providers::ValueAsString(rows.value(i));
+    out += "\n";
+  }
+  return out;
+}
+
 HttpResponse ServerWithDatabase::get(const std::string& target) { return Get(port_, target, {{"token", kDemoToken}}); }
 
 HttpResponse ServerWithDatabase::post(const std::string& target, const std::string& body) {

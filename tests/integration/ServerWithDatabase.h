@@ -43,6 +43,8 @@ class ServerWithDatabase : public ::testing::Test {
   static std::unique_ptr<db::Connection> connect() { return database_->connect(); }
   // The first column of the first row of a query, as text ("" when no row).
   static std::string Scalar(const std::string& sql);
+  // Every row of a query as text: values joined by "|", rows ended by "\n".
+  static std::string Rows(const std::string& sql);
 
   // Requests with the demo token.
   static HttpResponse get(const std::string& target);

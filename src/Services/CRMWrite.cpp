@@ -3,8 +3,7 @@
 
 #include <boost/json/object.hpp>
 
-#include "Converter/Converter.h"
-#include "Services/BodyDates.h"
+#include "Services/HeaderItemsBody.h"
 #include "Services/CRM.h"
 #include "Services/CRMRules.h"
 #include "Services/ServiceHelpers.h"
@@ -39,29 +38,15 @@ bj::array Answer(std::string_view resultado, std::string_view numero) {
 
 TServicesCRM::Documento TServicesCRM::LerDocumento(const std::string& sBody, const std::string& tabMov,
                                                    const std::string& tabItem) {
-  const bj::array body = ParseBodyArray(sBody);
-  if (body.empty()) throw std::runtime_error("Nenhum registro informado.");
-  if (!body[0].is_object()) throw std::runtime_error("O primeiro elemento do corpo deve ser o objeto do contato.");
-  const bj::object& header = body[0].get_object();
+  HeaderItemsBody body =
+      ParseHeaderItems(sBody, "itens inválido.", "O primeiro elemento do corpo deve ser o objeto do contato.");
   for (auto [key, message] : {std::pair{"codcli", "codcli inválido."}, {"motivo", "motivo inválido."},
                               {"usuario", "usuario inválido."}})
-    if (MemberBlank(header, key)) throw std::runtime_error(message);
+    if (MemberBlank(body.header, key)) throw std::runtime_error(message);
 
-  Documento doc{db::DataSet(TableColumns(tabMov)), false, db::DataSet(TableColumns(tabItem))};
-  CheckDateMembers(header, doc.header.fields());
-  const bj::value* itens = header.if_contains("itens");
-  if (itens && !itens->is_null()) {
-    if (!itens->is_array()) throw std::runtime_error("itens inválido.");
-    for (const bj::value& item : itens->get_array()) {
-      if (!item.is_object()) throw std::runtime_error("itens inválido.");
-      CheckDateMembers(item.get_object(), doc.itens.fields());
-    }
-    doc.temItens = true;
-  }
-
-  converter::TConverter::ForJSON(bj::value(header)).FillDataSet(doc.header);
+  Documento doc{LoadRows(TableColumns(tabMov), bj::array{body.header}), body.hasItens,
+                LoadRows(TableColumns(tabItem), body.itens)};
   doc.header.first();
-  if (doc.temItens) converter::TConverter::ForJSON(*itens).FillDataSet(doc.itens);
   return doc;
 }
 
@@ -75,20 +60,9 @@ void TServicesCRM::LogItem(const std::string& numero, const db::DataSet& itens, 
 
 std::int64_t TServicesCRM::UpdateNonNull(const std::string& table, const db::DataSet& row,
                                          const std::vector<std::pair<std::string, db::Value>>& key) {
-  auto isKey = [&](const std::string& column) {
-    for (const auto& k : key)
-      if (utils::EqualsNoCase(k.first, column)) return true;
-    return false;
-  };
-  // Column names come from the table itself, never from the body.
   SqlParams p;
-  std::string sql = "UPDATE " + table + " SET NUMERO = NUMERO";
-  for (std::size_t col = 0; col < row.fields().size(); ++col) {
-    const std::string& column = row.fields()[col].name;
-    if (isKey(column) || db::IsNull(row.value(col))) continue;
-    sql += ",\n" + column + " = " + p(row.value(col));
-  }
-  sql += "\nWHERE 1=1";
+  std::string sql = "UPDATE " + table + " SET NUMERO = NUMERO" + SetNonNullFields(row, {"NUMERO", "ORDEM"}, p) +
+                    "\nWHERE 1=1";
   for (const auto& [column, value] : key) sql += "\nAND " + column + " = " + p(value);
   return Execute(PrepareSQL(sql), p);
 }

@@ -12,16 +12,18 @@ namespace navro::services {
 
 namespace bj = boost::json;
 
-HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage) {
+HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage,
+                                 const std::string& firstMessage) {
   bj::array parsed = ParseBodyArray(body);
   if (parsed.empty()) throw std::runtime_error("Nenhum registro informado.");
-  if (!parsed[0].is_object()) throw std::runtime_error("O primeiro elemento do corpo deve ser um objeto.");
-  HeaderItemsBody out{std::move(parsed[0].as_object()), {}};
+  if (!parsed[0].is_object()) throw std::runtime_error(firstMessage);
+  HeaderItemsBody out{std::move(parsed[0].as_object()), {}, false};
   if (auto it = out.header.find("itens"); it != out.header.end() && !it->value().is_null()) {
     if (!it->value().is_array()) throw std::runtime_error(itensMessage);
     out.itens = std::move(it->value().as_array());
     if (!std::all_of(out.itens.begin(), out.itens.end(), [](const bj::value& v) { return v.is_object(); }))
       throw std::runtime_error(itensMessage);
+    out.hasItens = true;
     out.header.erase("itens");
   }
   return out;

@@ -18,13 +18,15 @@ namespace navro::services {
 struct HeaderItemsBody {
   boost::json::object header;
   boost::json::array itens;  // objects only; empty when the header holds none
+  bool hasItens = false;     // the header holds "itens" (not null), even an empty one
 };
 
 // Parses `body`: a JSON array (ParseBodyArray's messages) that is not empty
-// ("Nenhum registro informado.") whose first element is an object ("O
-// primeiro elemento do corpo deve ser um objeto."). Its "itens", when present
-// and not null, must be an array of objects: `itensMessage` otherwise.
-HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage);
+// ("Nenhum registro informado.") whose first element is an object
+// (`firstMessage` otherwise). Its "itens", when present and not null, must be
+// an array of objects: `itensMessage` otherwise.
+HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage,
+                                 const std::string& firstMessage = "O primeiro elemento do corpo deve ser um objeto.");
 
 // A table of `fields` with one row per object, after checking every object's
 // date members: "Campo em formato inválido: <key>". The converter's messages

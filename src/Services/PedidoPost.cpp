@@ -7,6 +7,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "Converter/Converter.h"
+#include "Services/DateMembers.h"
 #include "Services/Pedido.h"
 #include "Services/PedidoFields.h"
 #include "Services/ServiceHelpers.h"
@@ -25,29 +26,14 @@ namespace {
 // Numbers of header retries after a duplicate order number: six numbers in all.
 constexpr int kNumberRetries = 5;
 
-bool IsDateKind(db::FieldKind k) {
-  return k == db::FieldKind::Date || k == db::FieldKind::DateTime || k == db::FieldKind::Timestamp;
-}
-
 // A date member that the converter would silently turn into today's date is
 // refused instead: the required dates with their own messages, others with
 // the converter's message for malformed fields.
 void CheckDates(const bj::object& obj, const std::vector<db::Field>& fields) {
-  for (const db::Field& f : fields) {
-    if (!IsDateKind(f.kind)) continue;
-    const std::string key = utils::LowerCase(f.name);
-    auto it = obj.find(key);
-    if (it == obj.end() || it->value().is_null()) continue;
-    bool ok = it->value().is_string();
-    if (ok) {
-      const std::string text(it->value().get_string());
-      ok = text.empty() || (f.kind == db::FieldKind::Date ? utils::ParseDate(text).has_value()
-                                                          : utils::ParseDateTime(text).has_value());
-    }
-    if (ok) continue;
-    if (key == "dt_emissao" || key == "dt_fatura" || key == "entrega") throw std::runtime_error(key + " inválido");
-    throw std::runtime_error("Campo em formato inválido: " + key);
-  }
+  const std::optional<std::string> key = MalformedDateMember(obj, fields);
+  if (!key) return;
+  if (*key == "dt_emissao" || *key == "dt_fatura" || *key == "entrega") throw std::runtime_error(*key + " inválido");
+  throw std::runtime_error("Campo em formato inválido: " + *key);
 }
 
 db::Field HeldField(const char* name, db::FieldKind kind, int size) {

@@ -26,7 +26,7 @@ TEST(EntidadeRules, TaxNumberIsNormalisedAndItsLengthGivesTheKind) {
       {"1234567890", nullptr, nullptr},
       {"123456789012", nullptr, nullptr},
       {"123456789012345", nullptr, nullptr},
-      {"12_345_678_901", nullptr, nullptr},  // other separators stay and count
+      {"123_456_789-01", nullptr, nullptr},  // other separators stay and count
   };
   for (const auto& c : cases) {
     auto doc = NormalizarDocumento(c.input);

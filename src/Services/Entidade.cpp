@@ -109,10 +109,11 @@ std::map<std::string, bj::array> TServiceEntidade::ContatosDe(const std::vector<
                             p);
     auto converter = converter::TConverter::ForDataSet(rows);
     for (rows.first(); !rows.eof(); rows.next()) {
-      bj::object contato = *converter.RowToJSON(converter::ncLowerCase);
-      const std::string codcli = FieldText(rows, "CODCLI");
-      contato.erase("codcli");
-      contatos[codcli].push_back(std::move(contato));
+      bj::object row = *converter.RowToJSON(converter::ncLowerCase);
+      bj::object contato;
+      for (auto& [key, value] : row)
+        if (key != "codcli") contato[key] = std::move(value);
+      contatos[FieldText(rows, "CODCLI")].push_back(std::move(contato));
     }
   }
   return contatos;

@@ -4,7 +4,7 @@
 
 #include "Controllers/Handler.h"
 #include "Services/Contato.h"
-#include "Utils/Text.h"
+#include "Services/ServiceHelpers.h"
 
 namespace navro::controllers::Contato {
 
@@ -15,7 +15,7 @@ void Registry(http::Router& router) {
                          "Não foi possível buscar contato: ", kSingle, [](TServiceContato& s, const Inputs& in) {
                            const std::string& codcli = in.pathThenQuery("codcli");
                            const std::string& telefone = in.query("telefone");
-                           if (utils::Trim(codcli).empty() && utils::Trim(telefone).empty())
+                           if (services::Blank(codcli) && services::Blank(telefone))
                              throw std::runtime_error("Parâmetro de consulta inválido: telefone.");
                            return s.Get(codcli, telefone, in.empresa());
                          });

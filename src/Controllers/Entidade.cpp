@@ -4,16 +4,15 @@
 
 #include "Controllers/Handler.h"
 #include "Services/Entidade.h"
-#include "Utils/Text.h"
+#include "Services/ServiceHelpers.h"
 
 namespace navro::controllers::Entidade {
 
+using services::Blank;
 using services::TServiceEntidade;
 
 namespace {
 constexpr const char* kBuscar = "Não foi possível buscar entidade: ";
-
-bool Blank(const std::string& text) { return utils::Trim(text).empty(); }
 }  // namespace
 
 void Registry(http::Router& router) {

@@ -10,9 +10,11 @@
 #include "Controllers/Combinacao.h"
 #include "Controllers/Cotacao.h"
 #include "Controllers/Condicao.h"
+#include "Controllers/Contato.h"
 #include "Controllers/Defeito.h"
 #include "Controllers/Deposito.h"
 #include "Controllers/Empresa.h"
+#include "Controllers/Entidade.h"
 #include "Controllers/Etiqueta.h"
 #include "Controllers/FaixaTamanho.h"
 #include "Controllers/Familia.h"
@@ -56,6 +58,8 @@ namespace navro {
 // ProducaoFuncionario Imagem GrupoCliente Boleto RastreioFatura Mensagem CRM
 void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
+  controllers::Entidade::Registry(router);
+  controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);
   controllers::Status::Registry(router);

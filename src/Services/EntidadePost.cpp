@@ -11,6 +11,7 @@
 #include "Services/Entidade.h"
 #include "Services/EntidadeRules.h"
 #include "Services/ServiceHelpers.h"
+#include "Utils/DateText.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Text.h"
 
@@ -174,6 +175,9 @@ boost::json::array TServiceEntidade::Post(const std::string& sBody, const std::s
     AlterarCliente(doc, codcli);
   } else {
     SetFieldValue(ent, "CODCLI", codcli);
+    // The change date feeds the lists by "data" (the apps' incremental load).
+    if (FieldIsNull(ent, "DT_ALTERA")) SetFieldValue(ent, "DT_ALTERA", utils::Now());
+    if (FieldIsNull(ent, "DATA_CAD")) SetFieldValue(ent, "DATA_CAD", utils::Today());
     InsertRow(doc.tabEntidade, ent);
   }
   GravarRepresentantes(doc, codcli, conhecido.has_value());
@@ -229,6 +233,7 @@ void TServiceEntidade::AlterarCliente(const Documento& doc, const std::string& c
   for (const char* column : kCamposAlterados)
     if (!FieldText(ent, column).empty()) update += ",\n" + std::string(column) + " = " + u(FieldValue(ent, column));
   if (!FieldIsNull(ent, "CREDITO")) update += ",\nCREDITO = " + u(FieldNumber(ent, "CREDITO"));
+  update += ",\nDT_ALTERA = " + u(utils::Now());
   update += "\nWHERE CODCLI = " + u(codcli);
   Execute(PrepareSQL(update), u);
 }

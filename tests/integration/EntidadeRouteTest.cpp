@@ -4,9 +4,10 @@
 // Besides the demo data the suite's database holds customers 000008 (CNPJ
 // "12345678000155") and 000009 (CNPJ "12345678"), changed in 2023, and a
 // company "_009" in EMPRESA without any tables. Customers written here carry
-// no DT_ALTERA, so lists from 2024 on see the demo customers only.
+// today's DT_ALTERA: the list test runs first, before any of them exists.
 #include "ServerWithDatabase.h"
 
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -244,6 +245,14 @@ TEST_F(EntidadeRoutes, KnownCustomerChangeBindsValuesAndKeepsNameAndRepresentati
   EXPECT_EQ(Scalar("SELECT CREDITO FROM ENTIDADE_001 WHERE CODCLI = '" + code + "'"), "2500,75");  // the test helper writes decimals with a comma
   EXPECT_EQ(Scalar("SELECT EMAIL FROM ENTIDADE_001 WHERE CODCLI = '" + code + "'"), "teste@example.com");
   EXPECT_EQ(Count("CLI_COM_001", "CODCLI = '" + code + "'"), "2");
+
+  // Created and changed customers carry today's change date: the incremental
+  // list of the apps sees them.
+  std::time_t now = std::time(nullptr);
+  char today[16];
+  std::strftime(today, sizeof today, "%d/%m/%Y", std::localtime(&now));
+  EXPECT_EQ(SortedValues(get(std::string("/Entidade?data=") + today + "&cnpj=33.444.555/0001-63"), "codcli"),
+            Strings{code});
 
   // The look-up answers the links; a customer created with an empty list has none.
   bj::object none = Customer("44555666000154");

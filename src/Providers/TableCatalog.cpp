@@ -8,10 +8,6 @@
 
 namespace navro::providers {
 
-namespace {
-
-// The catalogue statement selecting, as NOME, those of the names bound to
-// `placeholders` that are tables, views or (Oracle) synonyms the connection sees.
 std::string ExistingTablesSql(db::Dialect dialect, const std::string& placeholders) {
   switch (dialect) {
     case db::Dialect::FB:
@@ -30,8 +26,6 @@ std::string ExistingTablesSql(db::Dialect dialect, const std::string& placeholde
   }
   return "";
 }
-
-}  // namespace
 
 std::vector<std::string> ExistingTables(db::Connection& conn, const std::vector<std::string>& physical) {
   if (physical.empty()) return {};

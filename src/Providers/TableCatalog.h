@@ -9,6 +9,11 @@
 
 namespace navro::providers {
 
+// The catalogue statement of `dialect` selecting, as NOME (upper case), those
+// of the names bound to `placeholders` (":P1,:P2") that are tables, views or
+// (Oracle) synonyms the connection sees.
+std::string ExistingTablesSql(db::Dialect dialect, const std::string& placeholders);
+
 // The names of `physical` that exist, in their given order and spelling,
 // compared without regard to case. The names travel as bound values.
 std::vector<std::string> ExistingTables(db::Connection& conn, const std::vector<std::string>& physical);

@@ -400,33 +400,8 @@ TEST_F(CrmRoutes, DeleteRemovesHeaderAndItemsAndAuditsIt) {
 TEST_F(CrmRoutes, ConcurrentCreatesGetDistinctNumbers) {
   const int contatos = std::stoi(Count("CONTATO_MOV_002"));
   constexpr int kThreads = 6, kPerThread = 4;
-  std::vector<std::vector<std::string>> numbers(kThreads);
-  std::vector<std::string> failures(kThreads);
-  std::vector<std::thread> threads;
   const std::string body = bj::serialize(bj::array{Header()});
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < kPerThread; ++i) {
-        auto r = post("/CRM?empresa=002", body);
-        boost::system::error_code ec;
-        auto v = bj::parse(r.body, ec);
-        if (r.status != 200 || ec || !v.is_array() || !v.as_array()[0].as_object().contains("numero"))
-          failures[t] += std::to_string(r.status) + " " + r.body + "\n";
-        else
-          numbers[t].emplace_back(v.as_array()[0].at("numero").as_string());
-      }
-    });
-  }
-  for (auto& th : threads) th.join();
-  std::set<std::string> distinct;
-  std::size_t total = 0;
-  for (int t = 0; t < kThreads; ++t) {
-    EXPECT_EQ(failures[t], "");
-    total += numbers[t].size();
-    distinct.insert(numbers[t].begin(), numbers[t].end());
-  }
-  EXPECT_EQ(total, std::size_t{kThreads * kPerThread});
-  EXPECT_EQ(distinct.size(), total);
+  ExpectDistinctCreatedCodes(kThreads, kPerThread, [&] { return post("/CRM?empresa=002", body); }, "numero");
   EXPECT_EQ(std::stoi(Count("CONTATO_MOV_002")), contatos + kThreads * kPerThread);
 }
 

@@ -9,7 +9,6 @@
 
 #include <ctime>
 #include <set>
-#include <thread>
 
 namespace navro::test {
 namespace {
@@ -317,35 +316,9 @@ TEST_F(EntidadeRoutes, AFailingWriteLeavesNothing) {
 }
 
 TEST_F(EntidadeRoutes, ConcurrentCreatesGetDistinctCodes) {
-  constexpr int kThreads = 8, kPerThread = 3;
-  std::vector<std::vector<std::string>> codes(kThreads);
-  std::vector<std::string> failures(kThreads);
-  std::vector<std::thread> threads;
   // The all-zero CNPJ always creates a new customer.
   const std::string body = bj::serialize(bj::array{Customer("00.000.000/0000-00")});
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < kPerThread; ++i) {
-        auto r = post("/Entidade", body);
-        boost::system::error_code ec;
-        auto v = bj::parse(r.body, ec);
-        if (r.status != 200 || ec || !v.is_array() || !v.as_array()[0].as_object().contains("codcli"))
-          failures[t] += std::to_string(r.status) + " " + r.body + "\n";
-        else
-          codes[t].emplace_back(v.as_array()[0].at("codcli").as_string());
-      }
-    });
-  }
-  for (auto& th : threads) th.join();
-  std::set<std::string> distinct;
-  std::size_t total = 0;
-  for (int t = 0; t < kThreads; ++t) {
-    EXPECT_EQ(failures[t], "");
-    total += codes[t].size();
-    distinct.insert(codes[t].begin(), codes[t].end());
-  }
-  EXPECT_EQ(total, std::size_t{kThreads * kPerThread});
-  EXPECT_EQ(distinct.size(), total);
+  ExpectDistinctCreatedCodes(8, 3, [&] { return post("/Entidade", body); }, "codcli");
 }
 
 }  // namespace

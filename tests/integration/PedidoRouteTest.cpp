@@ -742,33 +742,8 @@ TEST_F(PedidoRoutes, ConcurrentCreatesGetDistinctNumbers) {
   const int pedidos = std::stoi(Scalar("SELECT COUNT(*) FROM PEDIDO_001"));
   const int comissoes = std::stoi(Scalar("SELECT COUNT(*) FROM PED_COM_001"));
   constexpr int kThreads = 8, kPerThread = 5;
-  std::vector<std::vector<std::string>> numbers(kThreads);
-  std::vector<std::string> failures(kThreads);
-  std::vector<std::thread> threads;
   const std::string body = bj::serialize(Document());
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < kPerThread; ++i) {
-        auto r = post("/Pedido", body);
-        boost::system::error_code ec;
-        auto v = bj::parse(r.body, ec);
-        if (r.status != 200 || ec || !v.is_array() || !v.as_array()[0].as_object().contains("pedido"))
-          failures[t] += std::to_string(r.status) + " " + r.body + "\n";
-        else
-          numbers[t].emplace_back(v.as_array()[0].at("pedido").as_string());
-      }
-    });
-  }
-  for (auto& th : threads) th.join();
-  std::set<std::string> distinct;
-  std::size_t total = 0;
-  for (int t = 0; t < kThreads; ++t) {
-    EXPECT_EQ(failures[t], "");
-    total += numbers[t].size();
-    distinct.insert(numbers[t].begin(), numbers[t].end());
-  }
-  EXPECT_EQ(total, std::size_t{kThreads * kPerThread});
-  EXPECT_EQ(distinct.size(), total);
+  ExpectDistinctCreatedCodes(kThreads, kPerThread, [&] { return post("/Pedido", body); }, "pedido");
   EXPECT_EQ(std::stoi(Scalar("SELECT COUNT(*) FROM PEDIDO_001")), pedidos + kThreads * kPerThread);
   EXPECT_EQ(std::stoi(Scalar("SELECT COUNT(*) FROM PED_COM_001")), comissoes + kThreads * kPerThread);
 }

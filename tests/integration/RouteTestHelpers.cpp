@@ -1,6 +1,8 @@
 #include "RouteTestHelpers.h"
 
 #include <algorithm>
+#include <set>
+#include <thread>
 
 #include <boost/json.hpp>
 
@@ -44,6 +46,39 @@ void ExpectListCases(const std::vector<ListCase>& cases, const std::function<Htt
     EXPECT_EQ(r.status, 200) << c.target << " " << r.body;
     EXPECT_EQ(SortedValues(r, c.key), c.values) << c.target;
   }
+}
+
+void ExpectDistinctCreatedCodes(int threads, int perThread, const std::function<HttpResponse()>& send,
+                                const std::string& key) {
+  std::vector<Strings> codes(threads);
+  std::vector<std::string> failures(threads);
+  std::vector<std::thread> senders;
+  for (int t = 0; t < threads; ++t) {
+    senders.emplace_back([&, t] {
+      for (int i = 0; i < perThread; ++i) {
+        const HttpResponse r = send();
+        boost::system::error_code ec;
+        const boost::json::value v = boost::json::parse(r.body, ec);
+        const boost::json::object* row = !ec && v.is_array() && !v.as_array().empty() ? v.as_array()[0].if_object()
+                                                                                          : nullptr;
+        const boost::json::value* code = row ? row->if_contains(key) : nullptr;
+        if (r.status != 200 || !code || !code->is_string())
+          failures[t] += std::to_string(r.status) + " " + r.body + "\n";
+        else
+          codes[t].emplace_back(code->as_string());
+      }
+    });
+  }
+  for (auto& th : senders) th.join();
+  std::set<std::string> distinct;
+  std::size_t total = 0;
+  for (int t = 0; t < threads; ++t) {
+    EXPECT_EQ(failures[t], "");
+    total += codes[t].size();
+    distinct.insert(codes[t].begin(), codes[t].end());
+  }
+  EXPECT_EQ(total, static_cast<std::size_t>(threads * perThread));
+  EXPECT_EQ(distinct.size(), total);
 }
 
 }  // namespace navro::test

@@ -35,6 +35,12 @@ Strings SortedValues(const HttpResponse& r, const std::string& key);
 // Runs every case through `send` (a GET of the suite) and checks it.
 void ExpectListCases(const std::vector<ListCase>& cases, const std::function<HttpResponse(const std::string&)>& send);
 
+// Sends `threads` × `perThread` requests through `send` from `threads`
+// threads at once and checks that each answered 200 with a new row whose
+// `key` holds a code no other answer holds.
+void ExpectDistinctCreatedCodes(int threads, int perThread, const std::function<HttpResponse()>& send,
+                                const std::string& key);
+
 // Skips the current test with `reason` where the environment cannot run it,
 // but fails it in CI (CI=true): there a missing prerequisite is a fault of
 // the set-up, never a silent pass.

@@ -33,6 +33,7 @@
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
 #include "Controllers/Prazo.h"
+#include "Controllers/Produto.h"
 #include "Controllers/Preco.h"
 #include "Controllers/Regiao.h"
 #include "Controllers/Representante.h"
@@ -59,6 +60,7 @@ namespace navro {
 void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
   controllers::Entidade::Registry(router);
+  controllers::Produto::Registry(router);
   controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);

@@ -52,7 +52,7 @@ bj::array TServiceOrdemTinturaria::Get(const std::string& sNumero, const std::st
                  "LEFT JOIN " + tabItem + " TINTUR_ITEN ON (TINTUR_ITEN.NUMERO = TINTUR.NUMERO)\n"
                  "LEFT JOIN " + DBLocal("FLUXOTIN", sEmpresa) + " FLUXOTIN ON (TINTUR_ITEN.FLUXO = FLUXOTIN.CODIGO)" +
                  joinEntidade + filters(q) +
-                 "\nORDER BY TINTUR.DATS, TINTUR.DATR, TINTUR.NUMERO, TINTUR_ITEN.CODIGO, TINTUR_ITEN.COR"),
+                 "\nORDER BY TINTUR.DATS, TINTUR.DATR, TINTUR.NUMERO, TINTUR_ITEN.CODIGO, TINTUR_ITEN.COR, TINTUR_ITEN.CORT"),
       q);
   return tinturaria::OrdersWithItems(
       std::move(answer),

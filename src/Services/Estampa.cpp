@@ -46,16 +46,16 @@ bj::array TServiceEstampa::Get(const std::string& sData, const std::string& sCod
 
 bj::array TServiceEstampa::Post(const std::string& sBody, const std::string& sEmpresa) {
   const std::string table = DBLocal("ESTAMPA", sEmpresa);
-  db::DataSet estampa = LoadRows(TableColumns(table), bj::array{FirstBodyObject(sBody)});
-  estampa.first();
-  if (Blank(FieldText(estampa, "DESCRICAO"))) throw std::runtime_error("descricao inválida.");
-  if (!estampa::TamanhoValido(FieldText(estampa, "TAMANHO"))) throw std::runtime_error("tamanho inválido.");
-  if (!estampa::TipoValido(FieldText(estampa, "TIPO"))) throw std::runtime_error("tipo inválido.");
+  db::DataSet row = LoadRows(TableColumns(table), bj::array{FirstBodyObject(sBody)});
+  row.first();
+  if (Blank(FieldText(row, "DESCRICAO"))) throw std::runtime_error("descricao inválida.");
+  if (!estampa::TamanhoValido(FieldText(row, "TAMANHO"))) throw std::runtime_error("tamanho inválido.");
+  if (!estampa::TipoValido(FieldText(row, "TIPO"))) throw std::runtime_error("tipo inválido.");
 
   const std::string codigo = ProximoERP(sEmpresa, "ESTAMPA", "CODIGO", 5);
-  SetFieldValue(estampa, "CODIGO", codigo);
-  if (!AfterZeroDate(FieldValue(estampa, "DATA"))) SetFieldValue(estampa, "DATA", utils::Today());
-  InsertRow(table, estampa);
+  SetFieldValue(row, "CODIGO", codigo);
+  if (!AfterZeroDate(FieldValue(row, "DATA"))) SetFieldValue(row, "DATA", utils::Today());
+  InsertRow(table, row);
   return bj::array{bj::object{{"resultado", "Estampa cadastrada com sucesso."}, {"estampa", codigo}}};
 }
 

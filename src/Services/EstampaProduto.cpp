@@ -70,61 +70,59 @@ bj::array TServiceEstampaProduto::Post(const std::string& sBody, const std::stri
   const auto produto = MemberText(body, "codigo");
   // A blank code would match the prototypes, whose CODIGO is ''.
   if (!produto || Blank(*produto)) throw std::runtime_error("codigo inválido.");
-  const auto estampa = MemberText(body, "estampa");
-  if (!estampa) throw std::runtime_error("estampa inválida.");
+  const auto print = MemberText(body, "estampa");
+  if (!print) throw std::runtime_error("estampa inválida.");
   const std::string observacao = MemberText(body, "observacao").value_or("");
   const std::string tabLink = DBLocal("EST_PROD", sEmpresa);
   const std::string tabSets = DBLocal("EST_QUADRO", sEmpresa);
   db::DataSet cores = LoadRows(TableColumns(tabSets), ColourSetsOf(body));
 
+  // True when the statement finds a row.
+  const auto finds = [this](const std::string& sql, const SqlParams& p) { return !Open(PrepareSQL(sql), p).empty(); };
   SqlParams pp;
-  if (Open(PrepareSQL("SELECT CODIGO\nFROM " + DBLocal("PRODUTO", sEmpresa) + "\nWHERE CODIGO = " + pp(*produto)), pp)
-          .empty())
+  if (!finds("SELECT CODIGO\nFROM " + DBLocal("PRODUTO", sEmpresa) + "\nWHERE CODIGO = " + pp(*produto), pp))
     throw std::runtime_error("codigo inválido.");
   SqlParams pe;
-  if (Open(PrepareSQL("SELECT CODIGO\nFROM " + DBLocal("ESTAMPA", sEmpresa) + "\nWHERE CODIGO = " + pe(*estampa)), pe)
-          .empty())
+  if (!finds("SELECT CODIGO\nFROM " + DBLocal("ESTAMPA", sEmpresa) + "\nWHERE CODIGO = " + pe(*print), pe))
     throw std::runtime_error("estampa inválida.");
   if (auto problem = estampa::ColourSetProblem(cores)) throw std::runtime_error(*problem);
 
   Connection().startTransaction();
   SqlParams pl;
-  const std::string linkKey = "\nWHERE PRODUTO = " + pl(*produto) + "\nAND ESTAMPA = " + pl(*estampa);
-  const bool linkExisted = !Open(PrepareSQL("SELECT PRODUTO\nFROM " + tabLink + linkKey), pl).empty();
+  const bool linkExisted =
+      finds("SELECT PRODUTO\nFROM " + tabLink + "\nWHERE PRODUTO = " + pl(*produto) + "\nAND ESTAMPA = " + pl(*print), pl);
   if (linkExisted) {
     SqlParams u;
     Execute(PrepareSQL("UPDATE " + tabLink + "\nSET OBSERVACAO = " + u(observacao) + "\nWHERE PRODUTO = " +
-                       u(*produto) + "\nAND ESTAMPA = " + u(*estampa)),
+                       u(*produto) + "\nAND ESTAMPA = " + u(*print)),
             u);
   } else {
     SqlParams i;
     Execute(PrepareSQL("INSERT INTO " + tabLink + "\n(PRODUTO, ESTAMPA, OBSERVACAO)\nVALUES\n(" + i(*produto) + "," +
-                       i(*estampa) + "," + i(observacao) + ")"),
+                       i(*print) + "," + i(observacao) + ")"),
             i);
   }
 
   for (cores.first(); !cores.eof(); cores.next()) {
     if (linkExisted) {
+      // A stored set is never changed here.
       SqlParams s;
-      const bool stored = !Open(PrepareSQL("SELECT ORDEM\nFROM " + tabSets + "\nWHERE PRODUTO = " + s(*produto) +
-                                           "\nAND ESTAMPA = " + s(*estampa) + "\nAND FUNDO = " +
-                                           s(FieldValue(cores, "FUNDO")) + "\nAND ORDEM = " +
-                                           s(FieldValue(cores, "ORDEM"))),
-                                s)
-                               .empty();
-      if (stored) continue;
+      if (finds("SELECT ORDEM\nFROM " + tabSets + "\nWHERE PRODUTO = " + s(*produto) + "\nAND ESTAMPA = " + s(*print) +
+                    "\nAND FUNDO = " + s(FieldValue(cores, "FUNDO")) + "\nAND ORDEM = " + s(FieldValue(cores, "ORDEM")),
+                s))
+        continue;
     }
     SetFieldValue(cores, "PRODUTO", *produto);
-    SetFieldValue(cores, "ESTAMPA", *estampa);
+    SetFieldValue(cores, "ESTAMPA", *print);
     InsertRow(tabSets, cores);
   }
 
-  const std::string link = *estampa + " PRODUTO " + *produto;
+  const std::string link = *print + " PRODUTO " + *produto;
   if (linkExisted)
-    GerarLogERP(kTela, "ALTERACAO NO CADASTRO DE ESTAMPA " + link, TOperacaoLog::oplAlteracao, *estampa, "API",
+    GerarLogERP(kTela, "ALTERACAO NO CADASTRO DE ESTAMPA " + link, TOperacaoLog::oplAlteracao, *print, "API",
                 sEmpresa);
   else
-    GerarLogERP(kTela, "INCLUSAO DE CADASTRO DE ESTAMPA " + link, TOperacaoLog::oplInclusao, *estampa, "API",
+    GerarLogERP(kTela, "INCLUSAO DE CADASTRO DE ESTAMPA " + link, TOperacaoLog::oplInclusao, *print, "API",
                 sEmpresa);
   Connection().commitRetaining();
   return bj::array{bj::object{{"resultado", "Estampa associada ao produto com sucesso."}}};

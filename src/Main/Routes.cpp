@@ -15,6 +15,8 @@
 #include "Controllers/Deposito.h"
 #include "Controllers/Empresa.h"
 #include "Controllers/Entidade.h"
+#include "Controllers/Estampa.h"
+#include "Controllers/EstampaProduto.h"
 #include "Controllers/Etiqueta.h"
 #include "Controllers/FaixaTamanho.h"
 #include "Controllers/Familia.h"
@@ -29,6 +31,7 @@
 #include "Controllers/Medida.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
+#include "Controllers/OrdemTinturaria.h"
 #include "Controllers/ParteProduto.h"
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
@@ -97,9 +100,12 @@ void RegisterRoutes(http::Router& router) {
   controllers::Autenticacao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
+  controllers::Estampa::Registry(router);
+  controllers::EstampaProduto::Registry(router);
   controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
+  controllers::OrdemTinturaria::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::CRM::Registry(router);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <boost/json/serialize.hpp>
+
 #include "Converter/Converter.h"
 #include "Services/BodyDates.h"
 #include "Services/ServiceHelpers.h"
@@ -12,12 +14,23 @@ namespace navro::services {
 
 namespace bj = boost::json;
 
-HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage,
-                                 const std::string& firstMessage) {
+bj::object FirstBodyObject(std::string_view body, const std::string& firstMessage) {
   bj::array parsed = ParseBodyArray(body);
   if (parsed.empty()) throw std::runtime_error("Nenhum registro informado.");
   if (!parsed[0].is_object()) throw std::runtime_error(firstMessage);
-  HeaderItemsBody out{std::move(parsed[0].as_object()), {}, false};
+  return std::move(parsed[0].as_object());
+}
+
+std::optional<std::string> MemberText(const bj::object& obj, std::string_view key) {
+  const bj::value* v = obj.if_contains(key);
+  if (!v || v->is_null()) return std::nullopt;
+  if (v->is_string()) return std::string(v->get_string());
+  return bj::serialize(*v);
+}
+
+HeaderItemsBody ParseHeaderItems(std::string_view body, const std::string& itensMessage,
+                                 const std::string& firstMessage) {
+  HeaderItemsBody out{FirstBodyObject(body, firstMessage), {}, false};
   if (auto it = out.header.find("itens"); it != out.header.end() && !it->value().is_null()) {
     if (!it->value().is_array()) throw std::runtime_error(itensMessage);
     out.itens = std::move(it->value().as_array());

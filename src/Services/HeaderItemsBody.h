@@ -3,6 +3,7 @@
 // objects, loaded into tables of the target tables' columns, and the SET list
 // of an UPDATE that changes only what the body sends.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,16 @@ struct HeaderItemsBody {
   boost::json::array itens;  // objects only; empty when the header holds none
   bool hasItens = false;     // the header holds "itens" (not null), even an empty one
 };
+
+// The first element of `body`: a JSON array (ParseBodyArray's messages) that
+// is not empty ("Nenhum registro informado.") whose first element is an
+// object (`firstMessage` otherwise).
+boost::json::object FirstBodyObject(std::string_view body,
+                                    const std::string& firstMessage = "O primeiro elemento do corpo deve ser um objeto.");
+
+// The text of member `key` of `obj`: a string as it is, another value by its
+// JSON text (a number's digits); nullopt when the member is missing or null.
+std::optional<std::string> MemberText(const boost::json::object& obj, std::string_view key);
 
 // Parses `body`: a JSON array (ParseBodyArray's messages) that is not empty
 // ("Nenhum registro informado.") whose first element is an object

@@ -1,0 +1,102 @@
+-- Prints (artwork applied to garments), the prints of each product with the
+-- colour sets they are applied in, and the orders sent to dye houses, kept
+-- once per company. Notation as in shared.sql; {EMP} is the company suffix
+-- ("_001").
+
+-- One print. CODIGO is a zero-padded 5-digit text; TAMANHO is "Grande",
+-- "Pequeno", "Todo" or "Corrido" (in any case); TIPO "E", "B" or "R". The
+-- picture of a print is the file CODIGO + ".jpg" of the picture folder
+-- "estampa".
+CREATE TABLE ESTAMPA{EMP} (
+  CODIGO VARCHAR(5) NOT NULL,
+  DESCRICAO VARCHAR(60),
+  DATA DATE,
+  TAMANHO VARCHAR(10),
+  AREA NUMERIC(9,2),
+  QTDE_PONTO INTEGER,
+  OBSERVACAO VARCHAR(200),
+  TIPO CHAR(1),
+  PRIMARY KEY (CODIGO)
+);
+CREATE INDEX IDX_ESTAMPA_DATA{EMP} ON ESTAMPA{EMP} (DATA);
+
+-- A print used on a product (PRODUTO.CODIGO).
+CREATE TABLE EST_PROD{EMP} (
+  PRODUTO VARCHAR(15) NOT NULL,
+  ESTAMPA VARCHAR(5) NOT NULL,
+  OBSERVACAO VARCHAR(200),
+  PRIMARY KEY (PRODUTO, ESTAMPA)
+);
+
+-- The colour sets of a print on a product: the part (TIPO_APL code), the
+-- background colour (FUNDO), the screen (QUADRO), a note and up to twenty
+-- layer colours. ORDEM numbers the sets of one background.
+CREATE TABLE EST_QUADRO{EMP} (
+  PRODUTO VARCHAR(15) NOT NULL,
+  ESTAMPA VARCHAR(5) NOT NULL,
+  FUNDO VARCHAR(10) NOT NULL,
+  ORDEM INTEGER NOT NULL,
+  PARTE VARCHAR(5),
+  QUADRO VARCHAR(10),
+  OBS VARCHAR(100),
+  CAMADA1 VARCHAR(20),
+  CAMADA2 VARCHAR(20),
+  CAMADA3 VARCHAR(20),
+  CAMADA4 VARCHAR(20),
+  CAMADA5 VARCHAR(20),
+  CAMADA6 VARCHAR(20),
+  CAMADA7 VARCHAR(20),
+  CAMADA8 VARCHAR(20),
+  CAMADA9 VARCHAR(20),
+  CAMADA10 VARCHAR(20),
+  CAMADA11 VARCHAR(20),
+  CAMADA12 VARCHAR(20),
+  CAMADA13 VARCHAR(20),
+  CAMADA14 VARCHAR(20),
+  CAMADA15 VARCHAR(20),
+  CAMADA16 VARCHAR(20),
+  CAMADA17 VARCHAR(20),
+  CAMADA18 VARCHAR(20),
+  CAMADA19 VARCHAR(20),
+  CAMADA20 VARCHAR(20),
+  PRIMARY KEY (PRODUTO, ESTAMPA, FUNDO, ORDEM)
+);
+
+-- Dyeing flows.
+CREATE TABLE FLUXOTIN{EMP} (
+  CODIGO VARCHAR(5) NOT NULL,
+  DESCRICAO VARCHAR(60),
+  PRIMARY KEY (CODIGO)
+);
+
+-- Orders sent to a dye house (TINTURARIA, an ENTIDADE.CODCLI): DATS is the
+-- date sent, DATR the date expected back; FICHA the production sheet.
+CREATE TABLE TINTUR{EMP} (
+  NUMERO VARCHAR(6) NOT NULL,
+  FICHA VARCHAR(10),
+  TINTURARIA VARCHAR(6),
+  DATS DATE,
+  DATR DATE,
+  OBSERVACAO VARCHAR(200),
+  PRIMARY KEY (NUMERO)
+);
+CREATE INDEX IDX_TINTUR_DATS{EMP} ON TINTUR{EMP} (DATS);
+
+-- Items of a dye-house order: the material (CODIGO) in colour COR, dyed to
+-- CORT through flow FLUXO. SITUACAO "B" marks an item as done with.
+CREATE TABLE TINTUR_ITEN{EMP} (
+  NUMERO VARCHAR(6) NOT NULL,
+  CODIGO VARCHAR(15) NOT NULL,
+  COR VARCHAR(10),
+  CORT VARCHAR(10),
+  FLUXO VARCHAR(5),
+  CUSTO NUMERIC(15,4),
+  CUSTO_FLUXO NUMERIC(15,4),
+  PESO_LIQUIDO NUMERIC(15,3),
+  ROLOS INTEGER,
+  GRAMATURA NUMERIC(9,2),
+  LARGURA NUMERIC(9,3),
+  SITUACAO CHAR(1),
+  OBS VARCHAR(200)
+);
+CREATE INDEX IDX_TINTUR_ITEN_NUMERO{EMP} ON TINTUR_ITEN{EMP} (NUMERO);

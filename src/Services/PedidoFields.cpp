@@ -4,16 +4,14 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "Services/HeaderItemsBody.h"
 #include "Utils/DateText.h"
 #include "Utils/Text.h"
 
 namespace navro::services::pedido {
 
 std::string MemberText(const boost::json::object& obj, std::string_view key) {
-  auto it = obj.find(key);
-  if (it == obj.end() || it->value().is_null()) return "";
-  if (it->value().is_string()) return std::string(it->value().get_string());
-  return boost::json::serialize(it->value());
+  return services::MemberText(obj, key).value_or("");
 }
 
 std::optional<db::DateTime> FilterDate(const std::string& text, const std::string& message) {

@@ -21,6 +21,7 @@
 #include "Controllers/Funcionario.h"
 #include "Controllers/Grupo.h"
 #include "Controllers/GrupoCliente.h"
+#include "Controllers/Imagem.h"
 #include "Controllers/Linha.h"
 #include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
@@ -100,6 +101,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Medida::Registry(router);
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
+  controllers::Imagem::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::CRM::Registry(router);
 }

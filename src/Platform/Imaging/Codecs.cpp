@@ -58,6 +58,7 @@ TjHandle NewDecompressor() {
 // The smallest scale not above 1 whose result still covers `atLeast`.
 tjscalingfactor ChooseScale(Size full, Size atLeast) {
   tjscalingfactor chosen{1, 1};
+  if (atLeast.width <= 0 && atLeast.height <= 0) return chosen;
   int count = 0;
   const tjscalingfactor* factors = tjGetScalingFactors(&count);
   for (int i = 0; factors && i < count; ++i) {

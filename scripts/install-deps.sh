@@ -11,6 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcrypt-dev
+  libturbojpeg0-dev libpng-dev
   wrk openssl curl procps iproute2
   nginx-light nodejs
   g++-mingw-w64-x86-64

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target NAVROServidorAPL
+cmake --build build -j"$(nproc)" --target NAVROServidorAPL navro_demopictures
 
-# A first run gets a VX.ini beside the binary: port 9000 and an embedded
-# Firebird database file in build/dados.
+# A first run gets a VX.ini beside the binary: port 9000, an embedded
+# Firebird database file in build/dados and the picture store in build.
 if ! ls build | grep -qi '^vx\.ini$'; then
   mkdir -p build/dados
   cat > build/VX.ini <<INI
@@ -23,6 +23,11 @@ Servidor=
 base=$(pwd)/build/dados/NAVRO.FDB
 usuario=SYSDBA
 senha=masterkey
+
+[Caminho]
+path=$(pwd)/build
 INI
 fi
+# The demo product's pictures (files already there are kept).
+build/navro_demopictures build >/dev/null
 exec build/NAVROServidorAPL

@@ -23,6 +23,7 @@
 #include "Controllers/Funcionario.h"
 #include "Controllers/Grupo.h"
 #include "Controllers/GrupoCliente.h"
+#include "Controllers/Imagem.h"
 #include "Controllers/Linha.h"
 #include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
@@ -106,6 +107,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
   controllers::OrdemTinturaria::Registry(router);
+  controllers::Imagem::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::CRM::Registry(router);
 }

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "Services/HeaderItemsBody.h"
 #include "Services/Produto.h"
 #include "Services/ServiceHelpers.h"
 #include "Utils/Files.h"
@@ -26,16 +27,6 @@ namespace bj = boost::json;
 namespace {
 
 constexpr std::string_view kPastaDocumentos = "arquivos/documentos/produto";
-
-// A member of a body object as text: strings as they are, numbers and
-// booleans in their JSON spelling, anything else (absent, null) as "".
-std::string MemberText(const bj::object& item, std::string_view name) {
-  const bj::value* v = item.if_contains(name);
-  if (!v) return "";
-  if (v->is_string()) return std::string(v->get_string());
-  if (v->is_number() || v->is_bool()) return bj::serialize(*v);
-  return "";
-}
 
 // The picture files of a product's document folder, ordered by name as a
 // Windows listing gives them.
@@ -99,11 +90,11 @@ bj::array TServiceProduto::GetImagem(const std::string& sCodigo, const std::stri
 bj::array TServiceProduto::PostImagem(const std::string& sBody, const std::string& sEmpresa) {
   const bj::array body = ParseBodyArray(sBody);
   const bj::object* item = body.empty() ? nullptr : body[0].if_object();
-  const std::string codigo = item ? MemberText(*item, "codigo") : "";
+  const std::string codigo = item ? MemberText(*item, "codigo").value_or("") : "";
   if (Blank(codigo)) throw std::runtime_error("codigo inválido.");
   const bj::value* imagem = item->if_contains("imagem");
   if (!imagem || !imagem->is_string() || Blank(imagem->get_string())) throw std::runtime_error("imagem inválida.");
-  const std::string padrao = MemberText(*item, "padrao");
+  const std::string padrao = MemberText(*item, "padrao").value_or("");
 
   // Every check before anything is written.
   const fs::path& root = utils::ExecutableFolder();

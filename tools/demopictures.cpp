@@ -2,15 +2,21 @@
 // so that a fresh demo install has some to list and serve.
 //
 //   navro_demopictures FOLDER
+//   navro_demopictures FOLDER --large CODIGO N
 //
 // Writes FOLDER/arquivos/imagens/produto/000001.jpg (the main picture of the
 // demo product 000001) and FOLDER/arquivos/documentos/produto/000001/000001.jpg
-// (a further picture, wider than the lists' 500 pixels). Existing files are
-// left alone.
+// (a further picture, wider than the lists' 500 pixels). With --large it
+// writes instead a 2000 × 1500 main picture of product CODIGO and N further
+// ones of the same size (CODIGO.jpg, CODIGO(1).jpg …), for the benchmarks.
+// Existing files are left alone.
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "Platform/Imaging/Codecs.h"
 #include "Utils/Files.h"
@@ -53,12 +59,26 @@ void WriteIfMissing(const fs::path& file, const Image& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: navro_demopictures FOLDER\n";
+  const bool large = argc == 5 && std::string(argv[2]) == "--large";
+  if (argc != 2 && !large) {
+    std::cerr << "usage: navro_demopictures FOLDER [--large CODIGO N]\n";
     return 2;
   }
   try {
     const fs::path arquivos = fs::path(argv[1]) / "arquivos";
+    if (large) {
+      const std::string codigo = argv[3];
+      const int further = std::stoi(argv[4]);
+      const std::optional<fs::path> main = navro::utils::FileInFolder(arquivos / "imagens" / "produto", codigo + ".jpg");
+      if (!main) throw std::invalid_argument("not a plain product code: " + codigo);
+      WriteIfMissing(*main, Shirt(2000, 1500, 30, 60, 140));
+      for (int i = 0; i < further; ++i) {
+        const std::string name = i == 0 ? codigo : codigo + "(" + std::to_string(i) + ")";
+        WriteIfMissing(arquivos / "documentos" / "produto" / codigo / (name + ".jpg"),
+                       Shirt(2000, 1500, static_cast<unsigned char>(40 * i), 30, 40));
+      }
+      return 0;
+    }
     WriteIfMissing(arquivos / "imagens" / "produto" / "000001.jpg", Shirt(480, 600, 30, 60, 140));
     WriteIfMissing(arquivos / "documentos" / "produto" / "000001" / "000001.jpg", Shirt(1200, 900, 180, 30, 40));
   } catch (const std::exception& e) {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Product pictures and product lists under wrk, on embedded Firebird and on
+# PostgreSQL (pooled connections):
+#
+#   GET /Produto/Imagem/000001   the main picture and 4 further ones, each
+#                                2000 × 1500: every request decodes, reduces
+#                                to 500 pixels and re-encodes 5 JPEGs
+#   GET /Produto/Imagem/000001?img_padrao=S   the main picture alone
+#   GET /Produto?data=...        a product list page
+#   GET /ProdutoLista?data=...   the same page with colour and size grids
+#
+# Prints requests/s, p50, p99 and errors per case, and writes them to
+# bench/results/produtos-<time>.txt.
+# Usage: bench/produtos.sh [seconds per run (default 10)] [connections (default 4)]
+#   BUILD_DIR  Release build folder (default build-foundation, shared with
+#              bench/foundation.sh so ccache and the objects are reused)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_RUN=${1:-10}
+CONNECTIONS=${2:-4}
+WARMUP=${WARMUP:-1}
+BUILD=${BUILD_DIR:-build-foundation}
+source bench/common.sh
+
+bash scripts/install-deps.sh
+bash scripts/start-postgres.sh >/dev/null
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target NAVROServidorAPL navro_dbsetup navro_demopictures >/dev/null
+ulimit -n 65536 2>/dev/null || true
+
+export PGHOST=${NAVRO_PG_HOST:-localhost} PGPORT=${NAVRO_PG_PORT:-55432} PGUSER=${NAVRO_PG_USER:-navro} PGPASSWORD=${NAVRO_PG_PASSWORD:-navro}
+WORK=$(mktemp -d /tmp/navro-produtos.XXXXXX)
+PGDB=navro_bench_produtos_$$
+cleanup() {
+  stop_tracked
+  dropdb --if-exists "$PGDB" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$BUILD/navro_dbsetup" --engine fb --database "$WORK/BENCH.FDB" --user SYSDBA --demo >/dev/null
+NAVRO_DB_PASSWORD=$PGPASSWORD "$BUILD/navro_dbsetup" --engine pg --database "$PGDB" --host "$PGHOST" --port "$PGPORT" --user "$PGUSER" --demo >/dev/null
+"$BUILD/navro_demopictures" "$WORK/pictures" --large 000001 4 >/dev/null
+
+RESULTS=bench/results/produtos-$(date +%Y%m%d-%H%M%S).txt
+mkdir -p bench/results
+report() { printf '%-46s %10s %9s %9s %s\n' "$@" | tee -a "$RESULTS"; }
+report case requests/s p50_ms p99_ms errors
+
+start_server() {  # engine
+  local engine=$1 port banco
+  port=$(free_port)
+  mkdir -p "$WORK/$engine"
+  cp "$BUILD/NAVROServidorAPL" "$WORK/$engine/"
+  if [ "$engine" = fb ]; then
+    banco="Banco=FIREBIRD
+Servidor=
+base=$WORK/BENCH.FDB
+usuario=SYSDBA"
+  else
+    banco="Banco=POSTGRES
+Servidor=$PGHOST:$PGPORT
+base=$PGDB
+usuario=$PGUSER
+senha=$PGPASSWORD"
+  fi
+  printf '[Servico2]\nPorta=%s\nEmpresa=001\n[Banco]\n%s\nPool=S\n[Caminho]\npath=%s\n' \
+    "$port" "$banco" "$WORK/pictures" > "$WORK/$engine/VX.ini"
+  "$WORK/$engine/NAVROServidorAPL" >"$WORK/$engine.log" 2>&1 &
+  SERVER=$!
+  track_process "$SERVER"
+  URL="http://127.0.0.1:$port"
+  wait_http "$SERVER" "$URL/TesteConexao" "$WORK/$engine.log" "server ($engine)"
+}
+
+for engine in fb pg; do
+  start_server "$engine"
+  for target in "/Produto/Imagem/000001" "/Produto/Imagem/000001?img_padrao=S" \
+                "/Produto?data=01/01/2000" "/ProdutoLista?data=01/01/2000"; do
+    curl -sf -o /dev/null "$URL$target" || { echo "GET $target failed on $engine" >&2; curl -s "$URL$target" >&2; exit 1; }
+    measure "$WORK/wrk.txt" "$URL$target"
+    report "$engine GET $target" "$RPS" "$P50_MS" "$P99_MS" "$ERRORS"
+  done
+  stop_process "$SERVER"
+done
+echo "results: $RESULTS" >&2

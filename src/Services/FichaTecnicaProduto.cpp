@@ -35,8 +35,10 @@ boost::json::array TServiceFichaTecnicaProduto::Get(const std::string& sCodigo, 
   bj::array insumos;
   const auto converter = converter::TConverter::ForDataSet(linhas);
   for (linhas.first(); !linhas.eof(); linhas.next()) {
-    bj::object linha = *converter.RowToJSON(converter::ncLowerCase);
-    linha.erase("codigo");
+    // Rebuilt rather than erased from: object::erase moves the last member into the gap.
+    bj::object linha, lida = *converter.RowToJSON(converter::ncLowerCase);
+    for (auto& member : lida)
+      if (member.key() != "codigo") linha.emplace(member.key(), std::move(member.value()));
     bj::array corDaLinha;
     for (cores.first(); !cores.eof(); cores.next()) {
       if (FieldText(cores, "CODIGO") != FieldText(linhas, "CODIGO") ||

@@ -59,9 +59,10 @@ boost::json::array TServiceFichaTecnicaProduto::Post(const std::string& sBody, c
   std::vector<Linha> extra(body.size());
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (!body[i].is_object()) throw std::runtime_error("Cada linha da ficha técnica deve ser um objeto.");
-    bj::object linha = body[i].get_object();
-    extra[i].cores = CoresDoCorpo(linha);
-    linha.erase("cor");
+    extra[i].cores = CoresDoCorpo(body[i].get_object());
+    bj::object linha;
+    for (const auto& member : body[i].get_object())
+      if (member.key() != "cor") linha.emplace(member.key(), member.value());
     if (const bj::value* id = linha.if_contains("id"); id && !id->is_null()) {
       const auto numero = engenharia::InteiroDoJson(*id);
       if (!numero) throw std::runtime_error("id inválido: " + engenharia::TextoDoJson(*id).value_or(json::WriteJson(*id)));

@@ -4,7 +4,7 @@
 --   its colours 000001 and 000002 in MT0001's same colours) and line 2 (sleeve,
 --   finished product 000004, colour 000002 in 000004's colour 000002 and
 --   000001 without an input colour);
---   production order 000001's copy of the sheet of 000001 holds line 5;
+--   production order 000001's copy of the sheet of 000001 holds lines 2 and 5;
 --   operation steps 1 and 2 of product 000001;
 --   piece prices of 000001 in price tables 001 and 002, both pricing part 001;
 --   the measurement table of 000001: parts 001 (two measures in sizes P and
@@ -22,6 +22,7 @@ INSERT INTO PCPFT3{EMP} (CODIGO, INSUMO, ID, COR, COR_I, APLICACAO, FAIXA) VALUE
 INSERT INTO PCPFT3{EMP} (CODIGO, INSUMO, ID, COR, COR_I, APLICACAO, FAIXA) VALUES ('000001', '000004', 2, '000002', '000002', '001', NULL);
 
 INSERT INTO PCPFTOF{EMP} (NUMERO, ID, PARTE, SETOR, INSUMO, TIPO, COR, COR_I, CONSUMO) VALUES ('000001', 5, '001', '001', 'MT0002', 'M', '000001', '000003', 0.4000);
+INSERT INTO PCPFTOF{EMP} (NUMERO, ID, PARTE, SETOR, INSUMO, TIPO, COR, COR_I, CONSUMO) VALUES ('000001', 2, '002', '002', '000004', 'P', '000002', '000002', 1.0000);
 
 INSERT INTO PCPSEQPROC{EMP} (PRODUTO, ORDEM, OPERACAO, GRUPO, PERC, TEMPO, OBSERVACAO, DATA) VALUES ('000001', 1, '0001', 'M002', 100.00, 0.3500, NULL, '2024-01-10');
 INSERT INTO PCPSEQPROC{EMP} (PRODUTO, ORDEM, OPERACAO, GRUPO, PERC, TEMPO, OBSERVACAO, DATA) VALUES ('000001', 2, '0002', 'M002', 100.00, 0.8000, 'USAR GUIA', '2024-01-10');

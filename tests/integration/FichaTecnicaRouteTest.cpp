@@ -1,7 +1,8 @@
 // Technical sheets of products through their routes, on the real server.
 // The suite's production orders name their product (OF1.CODIGO), as the
 // ERP's databases do: order 000001 makes product 000001 and its copy of the
-// sheet holds line 5. A prototype P0001 is added to the products.
+// sheet holds line 5. A prototype P0001 is added to the products. A second
+// suite runs on the demo schema, whose orders carry no product column.
 #include <set>
 #include <thread>
 
@@ -177,6 +178,22 @@ TEST_F(FichaTecnicaRoutes, ConcurrentWritesOfOneSheetNeverShareANumber) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCPFT2_001 WHERE CODIGO = '000003'"), std::to_string(stored));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCPFT3_001 WHERE CODIGO = '000003'"), std::to_string(stored));
   if (engine() == Engine::Postgres) EXPECT_EQ(stored, kWriters) << "writers wait for the sheet, then number after it";
+}
+
+}  // namespace
+}  // namespace navro::test
+
+namespace navro::test {
+namespace {
+
+// The demo schema's production orders name no product: their copies cannot
+// be told apart by product, so new lines number after the sheet alone.
+class FichaTecnicaOrdersWithoutProduct : public ServerWithDatabase {};
+
+TEST_F(FichaTecnicaOrdersWithoutProduct, NewLinesNumberAfterTheSheet) {
+  auto r = post("/FichaTecnicaProduto", R"([{"codigo":"000001","insumo":"MT0003","tipo":"M","consumo":1}])");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(Json(r).as_array()[0].at("insumos").as_array()[0].at("id"), 3);
 }
 
 }  // namespace

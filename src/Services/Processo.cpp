@@ -27,7 +27,10 @@ boost::json::array TServiceProcesso::Post(const std::string& sBody, const std::s
     if (!numero) throw std::runtime_error("ordem inválida.");
     passo["ordem"] = *numero;
   }
-  if (const bj::value* maquina = passo.if_contains("maquina")) passo["grupo"] = *maquina;
+  if (const bj::value* maquina = passo.if_contains("maquina")) {
+    bj::value grupo = *maquina;  // copied first: adding "grupo" may move the members
+    passo["grupo"] = std::move(grupo);
+  }
 
   const std::string tabela = DBLocal("PCPSEQPROC", sEmpresa);
   db::DataSet linha = LoadRows(TableColumns(tabela), bj::array{passo});

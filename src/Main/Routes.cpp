@@ -19,6 +19,7 @@
 #include "Controllers/EstampaProduto.h"
 #include "Controllers/Etiqueta.h"
 #include "Controllers/FaixaTamanho.h"
+#include "Controllers/FichaTecnicaProduto.h"
 #include "Controllers/Familia.h"
 #include "Controllers/Funcionario.h"
 #include "Controllers/Grupo.h"
@@ -30,6 +31,7 @@
 #include "Controllers/Marca.h"
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
+#include "Controllers/MedidaProduto.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
 #include "Controllers/OrdemTinturaria.h"
@@ -37,8 +39,10 @@
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
 #include "Controllers/Prazo.h"
+#include "Controllers/PrecoParteProduto.h"
 #include "Controllers/Produto.h"
 #include "Controllers/Preco.h"
+#include "Controllers/Processo.h"
 #include "Controllers/Regiao.h"
 #include "Controllers/Representante.h"
 #include "Controllers/Server.h"
@@ -65,6 +69,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
   controllers::Entidade::Registry(router);
   controllers::Produto::Registry(router);
+  controllers::FichaTecnicaProduto::Registry(router);
   controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);
@@ -72,6 +77,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Combinacao::Registry(router);
   controllers::Cor::Registry(router);
   controllers::Operacao::Registry(router);
+  controllers::Processo::Registry(router);
   controllers::Etiqueta::Registry(router);
   controllers::Colecao::Registry(router);
   controllers::Aplicacao::Registry(router);
@@ -103,7 +109,9 @@ void RegisterRoutes(http::Router& router) {
   controllers::Sistema::Registry(router);
   controllers::Estampa::Registry(router);
   controllers::EstampaProduto::Registry(router);
+  controllers::PrecoParteProduto::Registry(router);
   controllers::Medida::Registry(router);
+  controllers::MedidaProduto::Registry(router);
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
   controllers::OrdemTinturaria::Registry(router);

@@ -177,7 +177,9 @@ TEST_F(FichaTecnicaRoutes, ConcurrentWritesOfOneSheetNeverShareANumber) {
   EXPECT_EQ(ids.size(), static_cast<std::size_t>(stored));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCPFT2_001 WHERE CODIGO = '000003'"), std::to_string(stored));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCPFT3_001 WHERE CODIGO = '000003'"), std::to_string(stored));
-  if (engine() == Engine::Postgres) EXPECT_EQ(stored, kWriters) << "writers wait for the sheet, then number after it";
+  if (engine() == Engine::Postgres) {
+    EXPECT_EQ(stored, kWriters) << "writers wait for the sheet, then number after it";
+  }
 }
 
 }  // namespace

@@ -26,8 +26,15 @@ TEST(CRMRules, ChannelDescriptions) {
 
 db::DataSet Header() {
   db::DataSet header;
-  for (const char* name : {"NUMERO", "USUARIO", "USUARIO_DEST", "TP_CONTATO", "TIPO"}) header.addField({name});
-  header.addField({"DATA", db::FieldKind::DateTime});
+  auto field = [](const char* name, db::FieldKind kind) {
+    db::Field f;
+    f.name = name;
+    f.kind = kind;
+    return f;
+  };
+  for (const char* name : {"NUMERO", "USUARIO", "USUARIO_DEST", "TP_CONTATO", "TIPO"})
+    header.addField(field(name, db::FieldKind::Text));
+  header.addField(field("DATA", db::FieldKind::DateTime));
   header.append();
   return header;
 }

@@ -4,8 +4,9 @@
 -- digits of sequence) and switches the label and the line off.
 --   product 000002 holds colour 000001 twice (active in warehouse 001,
 --   inactive in 002) and colour 000002 without ATIVO; prototype 0001 has no
---   product code yet; production order 000101 lies in the active period 001,
---   000102 in the inactive period 002.
+--   product code yet; code 001001000 is reserved, so company 002's first
+--   product of group 001 and brand 001 is 001001001; production order
+--   000101 lies in the active period 001, 000102 in the inactive period 002.
 
 INSERT INTO EMP_PARAM (TIPO, CODIGO, EMPRESA, VALOR, DESCRICAO) VALUES ('PRO', 10, '{EMPRESA}', CASE WHEN '{EMPRESA}' = '001' THEN 'S' ELSE 'N' END, 'USA ETIQUETA NO PRODUTO');
 INSERT INTO EMP_PARAM (TIPO, CODIGO, EMPRESA, VALOR, DESCRICAO) VALUES ('PRO', 20, '{EMPRESA}', 'S', 'USA MARCA NO PRODUTO');
@@ -25,6 +26,7 @@ INSERT INTO UNIDADE{EMP} (UNIDADE, DESCRICAO) VALUES ('UN', 'UNIDADE');
 INSERT INTO UNIDADE{EMP} (UNIDADE, DESCRICAO) VALUES ('KG', 'QUILOGRAMA');
 
 INSERT INTO CODIGOSVALOR{EMP} (TABELA, CAMPO, VALOR) VALUES ('PRODUTO', 'CODIGO', '900000');
+INSERT INTO CODIGOSVALOR{EMP} (TABELA, CAMPO, VALOR) VALUES ('PRODUTO', 'CODIGO', '001001000');
 
 INSERT INTO PRODUTO_ECOM{EMP} (CODIGO, TITULO, DESCRICAO) VALUES ('000001', 'Camiseta Básica', 'Camiseta de meia malha penteada, gola careca.');
 INSERT INTO PRODUTO_ECOM{EMP} (CODIGO, TITULO, DESCRICAO) VALUES ('000002', 'Camiseta Estampada', NULL);

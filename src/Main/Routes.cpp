@@ -15,6 +15,7 @@
 #include "Controllers/Deposito.h"
 #include "Controllers/Empresa.h"
 #include "Controllers/Entidade.h"
+#include "Controllers/Estoque.h"
 #include "Controllers/Etiqueta.h"
 #include "Controllers/FaixaTamanho.h"
 #include "Controllers/Familia.h"
@@ -61,6 +62,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
   controllers::Entidade::Registry(router);
   controllers::Produto::Registry(router);
+  controllers::Estoque::Registry(router);
   controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);

@@ -73,7 +73,8 @@ CREATE TABLE FAMILIA{EMP} (
   PRIMARY KEY (CODIGO)
 );
 
--- Collections and the products or materials that belong to them.
+-- Collections and the products or materials that belong to them. SEQUENCIA
+-- stands for the collection in generated product codes (the code when empty).
 CREATE TABLE COLECAO{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
@@ -81,6 +82,7 @@ CREATE TABLE COLECAO{EMP} (
   RESERVAR CHAR(1),
   DT_INICIO DATE,
   DT_FIM DATE,
+  SEQUENCIA VARCHAR(5),
   PRIMARY KEY (CODIGO)
 );
 
@@ -120,12 +122,14 @@ CREATE TABLE DEFEITO{EMP} (
   PRIMARY KEY (CODIGO)
 );
 
--- Payment terms.
+-- Payment terms, which also serve as production periods; ATIVO 'S' marks a
+-- period whose production orders count as coming stock.
 CREATE TABLE TABPRZ{EMP} (
   PRAZO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
   DIAS VARCHAR(60),
   NRPAR INTEGER,
+  ATIVO CHAR(1),
   PRIMARY KEY (PRAZO)
 );
 

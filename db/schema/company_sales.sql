@@ -116,17 +116,25 @@ CREATE TABLE TABTAM{EMP} (
   PRIMARY KEY (TAM)
 );
 
--- Finished-goods stock: one row per product, colour, size and warehouse.
--- BARRA is the EAN-13 of the item, BARRA28 the internal 28-digit code.
+-- Finished-goods stock: one row per product, colour, size, quality (TIPO),
+-- warehouse and lot. BARRA is the EAN-13 of the item, BARRACLI a customer's
+-- own bar code, BARRA28 the internal 28-digit code; ORDEM the colour's place
+-- in the product's grid. Rows written without quality or lot are first
+-- quality ('1') of lot '000000'.
 CREATE TABLE PA_ITEN{EMP} (
   CODIGO VARCHAR(15) NOT NULL,
   COR VARCHAR(10) NOT NULL,
   TAM VARCHAR(6) NOT NULL,
+  TIPO CHAR(1) DEFAULT '1' NOT NULL,
   DEPOSITO VARCHAR(5) NOT NULL,
+  LOTE VARCHAR(10) DEFAULT '000000' NOT NULL,
+  ORDEM INTEGER,
+  ATIVO CHAR(1),
   BARRA VARCHAR(13),
+  BARRACLI VARCHAR(28),
   BARRA28 VARCHAR(28),
   QUANTIDADE NUMERIC(15,3),
-  PRIMARY KEY (CODIGO, COR, TAM, DEPOSITO)
+  PRIMARY KEY (CODIGO, COR, TAM, TIPO, DEPOSITO, LOTE)
 );
 CREATE INDEX IDX_PA_ITEN_BARRA{EMP} ON PA_ITEN{EMP} (BARRA);
 
@@ -317,11 +325,14 @@ CREATE TABLE NOTA_ENTREGA{EMP} (
   PRIMARY KEY (FATURA)
 );
 
--- Production orders; PEDIDO names the sales order one was made for.
+-- Production orders; PEDIDO names the sales order one was made for, CODIGO
+-- the product it makes, PERIODO its production period (TABPRZ.PRAZO).
 CREATE TABLE OF1{EMP} (
   NUMERO VARCHAR(10) NOT NULL,
   PEDIDO VARCHAR(10),
   DT_EMISSAO DATE,
+  CODIGO VARCHAR(15),
+  PERIODO VARCHAR(5),
   PRIMARY KEY (NUMERO)
 );
 CREATE INDEX IDX_OF1_PEDIDO{EMP} ON OF1{EMP} (PEDIDO);

@@ -17,6 +17,7 @@
 #include "Controllers/Entidade.h"
 #include "Controllers/Estampa.h"
 #include "Controllers/EstampaProduto.h"
+#include "Controllers/Estoque.h"
 #include "Controllers/Etiqueta.h"
 #include "Controllers/FaixaTamanho.h"
 #include "Controllers/FichaTecnicaProduto.h"
@@ -69,6 +70,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Pedido::Registry(router);
   controllers::Entidade::Registry(router);
   controllers::Produto::Registry(router);
+  controllers::Estoque::Registry(router);
   controllers::FichaTecnicaProduto::Registry(router);
   controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);

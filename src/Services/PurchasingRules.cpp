@@ -11,16 +11,6 @@ constexpr std::size_t kTextoLiberacaoMax = 150;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
-// The first `count` UTF-8 characters of `text` (all of it when shorter).
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (startsCharacter && seen++ == count) return std::string(text.substr(0, i));
-  }
-  return std::string(text);
-}
-
 }  // namespace
 
 std::optional<utils::Date> DataEmissao(std::string_view text) {
@@ -39,7 +29,7 @@ std::string TextoLiberacao(std::string_view liberado, std::string_view numero, s
   const char* estado = liberado == "S" ? "LIBERADO OC: " : liberado == "N" ? "REJEITADO OC: " : "EM ANALISE OC: ";
   std::string texto = estado;
   texto.append(numero).append(" MOTIVO: ").append(motivo).append(" CLASSE: ").append(classe);
-  return FirstCharacters(texto, kTextoLiberacaoMax);
+  return utils::FirstCharacters(texto, kTextoLiberacaoMax);
 }
 
 std::optional<std::int32_t> OrdemDoItem(const boost::json::object& item) {

@@ -267,4 +267,13 @@ std::string FloatToStr(double value) {
   return out;
 }
 
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (startsCharacter && seen++ == count) return std::string(text.substr(0, i));
+  }
+  return std::string(text);
+}
+
 }  // namespace navro::utils

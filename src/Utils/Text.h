@@ -58,4 +58,8 @@ bool TryStrToBool(std::string_view s, bool& value);
 // NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToStr(double value);
 
+// The first `count` UTF-8 characters of `text` (all of it when shorter); a
+// cut never falls inside a character.
+std::string FirstCharacters(std::string_view text, std::size_t count);
+
 }  // namespace navro::utils

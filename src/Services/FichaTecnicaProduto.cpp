@@ -79,17 +79,12 @@ std::int64_t TServiceFichaTecnicaProduto::ProximoId(const std::string& produto, 
   std::int64_t maximo = maior("SELECT MAX(ID) AS ID FROM " + DBLocal("PCPFT2", empresa) +
                                   " PCPFT2\nWHERE PCPFT2.CODIGO = " + f(produto),
                               f);
-  // Production orders name their product in OF1.CODIGO; a database whose
-  // orders carry no product column has no copies to count.
-  const std::string tabOrdens = DBLocal("OF1", empresa);
-  const auto& colunas = TableColumns(tabOrdens);
-  if (std::any_of(colunas.begin(), colunas.end(), [](const db::Field& c) { return utils::EqualsNoCase(c.name, "CODIGO"); })) {
-    SqlParams o;
-    maximo = std::max(maximo, maior("SELECT MAX(PCPFTOF.ID) AS ID FROM " + tabOrdens + " OF1\nINNER JOIN " +
-                                        DBLocal("PCPFTOF", empresa) + " PCPFTOF ON PCPFTOF.NUMERO = OF1.NUMERO" +
-                                        "\nWHERE OF1.CODIGO = " + o(produto),
-                                    o));
-  }
+  // Production orders copy sheet lines with their numbers: a new line numbers above those too.
+  SqlParams o;
+  maximo = std::max(maximo, maior("SELECT MAX(PCPFTOF.ID) AS ID FROM " + DBLocal("OF1", empresa) + " OF1\nINNER JOIN " +
+                                      DBLocal("PCPFTOF", empresa) + " PCPFTOF ON PCPFTOF.NUMERO = OF1.NUMERO" +
+                                      "\nWHERE OF1.CODIGO = " + o(produto),
+                                  o));
   return maximo + 1;
 }
 

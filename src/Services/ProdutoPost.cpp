@@ -30,14 +30,6 @@ constexpr int kMaxTakenCodes = 100000;
 constexpr const char* kColunasAlteradas[] = {"DESCRICAO", "OBS",   "OBS3",  "ESTILISTA", "MODELISTA",   "STATUS",
                                              "PRECO",     "PESO",  "CUSTO", "ATIVO",     "DT_PRODUCAO", "DT_ENTREGA"};
 
-// The text of a body member: strings as they are, other values as JSON text, "" when absent or null.
-std::string MemberText(const bj::object& obj, std::string_view key) {
-  auto it = obj.find(key);
-  if (it == obj.end() || it->value().is_null()) return "";
-  if (it->value().is_string()) return std::string(it->value().get_string());
-  return bj::serialize(it->value());
-}
-
 }  // namespace
 
 TProdutoGravacao::TProdutoGravacao(providers::TProviderConnection& conn, std::string empresa, bool prototipo)
@@ -69,7 +61,7 @@ boost::json::array TProdutoGravacao::Gravar(const std::string& body) {
   const bj::object& obj = parsed[0].as_object();
   tb_ = LoadRows(conn_.TableColumns(tabProduto_), bj::array{obj});
   tb_.first();
-  cores_ = prototipo_ ? std::vector<std::string>{"0"} : produto::ListaDeCores(MemberText(obj, "cor"));
+  cores_ = prototipo_ ? std::vector<std::string>{"0"} : produto::ListaDeCores(MemberText(obj, "cor").value_or(""));
 
   const char* chave = prototipo_ ? "PROTOTIPO" : "CODIGO";
   const std::string codigo = FieldText(tb_, "CODIGO");

@@ -1,8 +1,8 @@
 // Technical sheets of products through their routes, on the real server.
-// The suite's production orders name their product (OF1.CODIGO), as the
-// ERP's databases do: order 000001 makes product 000001 and its copy of the
-// sheet holds line 5. A prototype P0001 is added to the products. A second
-// suite runs on the demo schema, whose orders carry no product column.
+// In the suite's database order 000001 makes product 000001 and its copy of
+// the sheet holds line 5. A prototype P0001 is added to the products. A
+// second suite runs on the demo data, whose orders of product 000001 hold no
+// copies.
 #include <set>
 #include <thread>
 
@@ -17,7 +17,6 @@ class FichaTecnicaRoutes : public ServerWithDatabase {
  public:
   static void SetUpTestSuite() {
     StartSuite("", "", [](db::Connection& conn) {
-      conn.execute(db::Query("ALTER TABLE OF1_001 ADD CODIGO VARCHAR(15)"));
       conn.execute(db::Query("UPDATE OF1_001 SET CODIGO = '000001' WHERE NUMERO = '000001'"));
       conn.execute(db::Query("INSERT INTO PRODUTO_001 (CODIGO, PROTOTIPO, DESCRICAO) VALUES ('', 'P0001', 'PROTOTIPO')"));
     });
@@ -188,8 +187,8 @@ TEST_F(FichaTecnicaRoutes, ConcurrentWritesOfOneSheetNeverShareANumber) {
 namespace navro::test {
 namespace {
 
-// The demo schema's production orders name no product: their copies cannot
-// be told apart by product, so new lines number after the sheet alone.
+// The demo orders of product 000001 (000101, 000102) hold no copy of its
+// sheet: new lines number after the sheet alone.
 class FichaTecnicaOrdersWithoutProduct : public ServerWithDatabase {};
 
 TEST_F(FichaTecnicaOrdersWithoutProduct, NewLinesNumberAfterTheSheet) {

@@ -16,18 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace bj = boost::json;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 class ImagemRoutes : public ServerWithDatabase {
  protected:
   // Readers find the store through [Caminho] path; the suite points it at

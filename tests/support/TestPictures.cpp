@@ -1,6 +1,8 @@
 #include "TestPictures.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 
 #include "Platform/Imaging/Codecs.h"
 
@@ -89,6 +91,18 @@ std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t heig
   PutBigEndian32(png, 20, height);
   PutBigEndian32(png, 29, Crc32(std::string_view(png).substr(12, 17)));
   return png;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 }  // namespace navro::test

@@ -2,6 +2,7 @@
 // Pictures the tests make themselves, and readers of the few header fields
 // the tests check.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,11 @@ std::string WithJpegSize(std::string jpeg, int width, int height);
 // `png` whose header chunk claims `width` x `height`, its checksum fixed so
 // the header still reads as valid.
 std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t height);
+
+// The bytes of a file ("" when it cannot be read).
+std::string ReadFile(const std::filesystem::path& file);
+
+// Writes `bytes` to `file`, creating its folders.
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace navro::test

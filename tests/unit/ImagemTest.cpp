@@ -25,18 +25,8 @@ namespace fs = std::filesystem;
 using imaging::Image;
 using imaging::ImageError;
 using imaging::Size;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // A fresh folder of this test process.
 fs::path FreshFolder(const std::string& name) {

@@ -9,6 +9,7 @@
 #   GET /Produto?data=...        a product list page
 #   GET /ProdutoLista?data=...   the same page with colour and size grids
 #
+# Requests carry the demo token, through the token and route-permission filters.
 # Prints requests/s, p50, p99 and errors per case, and writes them to
 # bench/results/produtos-<time>.txt.
 # Usage: bench/produtos.sh [seconds per run (default 10)] [connections (default 4)]
@@ -20,6 +21,7 @@ SECONDS_PER_RUN=${1:-10}
 CONNECTIONS=${2:-4}
 WARMUP=${WARMUP:-1}
 BUILD=${BUILD_DIR:-build-foundation}
+TOKEN=demo-token-001
 source bench/common.sh
 
 bash scripts/install-deps.sh
@@ -78,8 +80,9 @@ for engine in fb pg; do
   start_server "$engine"
   for target in "/Produto/Imagem/000001" "/Produto/Imagem/000001?img_padrao=S" \
                 "/Produto?data=01/01/2000" "/ProdutoLista?data=01/01/2000"; do
-    curl -sf -o /dev/null "$URL$target" || { echo "GET $target failed on $engine" >&2; curl -s "$URL$target" >&2; exit 1; }
-    measure "$WORK/wrk.txt" "$URL$target"
+    curl -sf -o /dev/null -H "token: $TOKEN" "$URL$target" ||
+      { echo "GET $target failed on $engine" >&2; curl -s -H "token: $TOKEN" "$URL$target" >&2; exit 1; }
+    measure "$WORK/wrk.txt" -H "token: $TOKEN" "$URL$target"
     report "$engine GET $target" "$RPS" "$P50_MS" "$P99_MS" "$ERRORS"
   done
   stop_process "$SERVER"

@@ -34,12 +34,13 @@ TProviderConnection::TProviderConnection(db::ConnectionParams params, db::PoolOp
     : FParams(std::move(params)),
       FPoolOptions(pool),
       FOwnConnection(std::move(attached.own)),
+      FJoinedTransaction(attached.connection->inTransaction()),
       FDConnection(attached.connection),
       FTables(std::move(attached.locals), std::move(empPat)) {}
 
 TProviderConnection::~TProviderConnection() {
   try {
-    if (FDConnection->inTransaction()) FDConnection->rollback();
+    if (!FJoinedTransaction && FDConnection->inTransaction()) FDConnection->rollback();
   } catch (...) {
     // A connection that cannot roll back is broken; the pool discards it.
   }

@@ -34,7 +34,9 @@ class TProviderConnection {
   // The same on given connection settings and default company (tools and tests).
   TProviderConnection(db::ConnectionParams params, db::PoolOptions pool, std::string empPat);
   // Rolls back a transaction this object left open: the next service object
-  // of the request may share the connection.
+  // of the request may share the connection. A transaction that was already
+  // open when this object was made belongs to the object that opened it (an
+  // object made inside another's write joins that write) and is left alone.
   virtual ~TProviderConnection();
   TProviderConnection(const TProviderConnection&) = delete;
   TProviderConnection& operator=(const TProviderConnection&) = delete;
@@ -110,6 +112,7 @@ class TProviderConnection {
   db::ConnectionParams FParams;
   db::PoolOptions FPoolOptions;
   db::PooledConnection FOwnConnection;
+  bool FJoinedTransaction = false;  // the connection was in a transaction when this object was made
 
  protected:
   db::Connection* FDConnection;

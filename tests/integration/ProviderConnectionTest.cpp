@@ -219,7 +219,17 @@ TEST_F(ProviderConnectionTest, ServiceObjectsOfOneRequestShareItsConnection) {
     EXPECT_EQ(&handler->ArqLocal(), locals);  // read once per request
     EXPECT_FALSE(handler->Connection().inTransaction());
     EXPECT_EQ(handler->DBLocal("CADCOR", ""), "CADCOR_001");
+
+    // An object made inside another's write joins it: its end leaves the
+    // write open for the object that started it.
+    handler->Connection().startTransaction();
+    handler->Execute("UPDATE CADCOR_001 SET DESCRICAO = 'FICA' WHERE COR = '000002'");
+    make().reset();
+    EXPECT_TRUE(handler->Connection().inTransaction());
+    handler->Connection().commit();
   }
+  EXPECT_EQ(scalar("SELECT DESCRICAO FROM CADCOR_001 WHERE COR = '000002'"), "FICA");
+  database().runScript("UPDATE CADCOR_001 SET DESCRICAO = 'PRETO' WHERE COR = '000002'");
   EXPECT_EQ(scalar("SELECT DESCRICAO FROM CADCOR_001 WHERE COR = '000001'"), "BRANCO");
 
   // Values remembered for the request are worked out once in it.

@@ -1,5 +1,6 @@
 #include "Classes/Estoque.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "Classes/EstoqueCusto.h"
@@ -32,6 +33,13 @@ db::Time HoraAtual() {
 std::string ChaveEstoque(SqlParams& p, const TEstoque& e) {
   return "\nWHERE CODIGO = " + p(e.ECodigo) + "\nAND COR = " + p(e.ECor) + "\nAND TAM = " + p(e.ETamanho) +
          "\nAND TIPO = " + p(e.EQualidade) + "\nAND DEPOSITO = " + p(e.EDeposito) + "\nAND LOTE = " + p(e.ELote);
+}
+
+// A number as the audit texts write it: "37.9", "12".
+std::string Numero(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
 }
 
 }  // namespace
@@ -215,7 +223,127 @@ void TEstoque::MovimentaEstoqueProduto(bool) {
   ECusto = 0;
 }
 
-void TEstoque::MovimentaEstoqueMaterial(bool, bool) { throw std::runtime_error("Não implementado."); }
+void TEstoque::CarregarDadosMaterial() {
+  if (ECor.empty()) ECor = "0";
+  if (ELote.empty()) ELote = "000000";
+  // The colour's rows holding stock, or all its rows when none does.
+  db::DataSet rows;
+  for (const char* filtro : {"\nAND MI.QTDE > 0", ""}) {
+    SqlParams p;
+    rows = Open(PrepareSQL("SELECT COUNT(*) AS LINHAS, MAX(M.PRECO) AS PRECO, MAX(MI.PRECO_MED) AS PRECO_MED,\n"
+                           "MAX(MI.LOCAL) AS LOCAL, MAX(MI.QTD_MINIMA) AS QTD_MINIMA, MAX(MI.QTD_MAXIMA) AS QTD_MAXIMA\n"
+                           "FROM " + Tabela("MATERIAL") + " M\nINNER JOIN " + Tabela("MAT_ITEN") +
+                           " MI ON (MI.CODIGO = M.CODIGO)\nWHERE M.CODIGO = " + p(ECodigo) + "\nAND MI.COR = " +
+                           p(ECor) + filtro),
+                p);
+    rows.first();
+    if (FieldNumber(rows, "LINHAS") > 0) break;
+  }
+  if (FieldNumber(rows, "LINHAS") > 0) {
+    if (EPreco == 0) EPreco = FieldNumber(rows, "PRECO");
+    if (ECusto == 0) ECusto = FieldNumber(rows, "PRECO_MED");
+    if (ELocal.empty()) ELocal = FieldText(rows, "LOCAL");
+    if (EQtdeMin == 0) EQtdeMin = FieldNumber(rows, "QTD_MINIMA");
+    if (EQtdeMax == 0) EQtdeMax = FieldNumber(rows, "QTD_MAXIMA");
+    ECustoAtual = FieldNumber(rows, "PRECO_MED");
+  }
+  CompletaPadroes();
+}
+
+double TEstoque::PrecoMedioMaterial(bool saida) {
+  SqlParams p;
+  db::DataSet rows = Open(PrepareSQL("SELECT SUM(QTDE) AS QTDE, MAX(PRECO_MED) AS PRECO_MED FROM " +
+                                     Tabela("MAT_ITEN") + "\nWHERE CODIGO = " + p(ECodigo) + "\nAND COR = " + p(ECor) +
+                                     "\nAND QTDE > 0"),
+                          p);
+  PrecoMaterial m;
+  m.saida = saida;
+  m.quantidade = EQuantidade;
+  m.valor = ECusto * EQuantidade;
+  if (!rows.empty()) {
+    rows.first();
+    m.estoque = FieldNumber(rows, "QTDE");
+    m.precoAtual = FieldNumber(rows, "PRECO_MED");
+  }
+  return classes::PrecoMedioMaterial(m);
+}
+
+void TEstoque::CadastraEstoqueMaterial(double precoMedio) {
+  SqlParams p;
+  Execute(PrepareSQL("INSERT INTO " + Tabela("MAT_ITEN") +
+                     " (CODIGO, COR, DEPOSITO, LOTE, LOCAL, QTD_MINIMA, PRECO_MED, QTDE, QTDE_R, BARRA, QTD_MAXIMA,\n"
+                     "LARGURA, ATIVO, QUALIDADE)\nVALUES (" +
+                     p(ECodigo) + ", " + p(ECor) + ", " + p(EDeposito) + ", " + p(ELote) + ", " + p(ELocal) + ", " +
+                     p(EQtdeMin) + ", " + p(precoMedio) + ", " + p(EQuantidade) + ", " + p(0.0) + ", " + p(EBarra) +
+                     ", " + p(EQtdeMax) + ", " + p(ELargura) + ", " + p(std::string("S")) + ", " + p(EQualidade) +
+                     ")"),
+          p);
+}
+
+void TEstoque::MovimentaMaterial(bool Comita, bool AtualizaPreco) {
+  TravaCadastro("MATERIAL");
+  if (SemControleDeEstoque("MATERIAL")) {
+    RegistraSemControle("MATERIAL");
+    return;
+  }
+  CarregarDadosMaterial();
+  const bool saida = EOperacao == TOperacaoEstoque::opSaida;
+  const std::string operacao = saida ? "S" : "E";
+  if (Comita && ECusto > 1.5 * ECustoAtual) {
+    const std::string texto = "CUSTO FORA DOS PADROES DOCTO:" + EDocumento + " LOTE:" + ELote + " MATERIAL:" +
+                              ECodigo + " COR:" + ECor + " CUSTO ATUAL:" + Numero(ECustoAtual) +
+                              " CUSTO NOVO:" + Numero(ECusto) + " QTDE:" + Numero(EQuantidade) +
+                              " OPERACAO:" + operacao;
+    GerarLogERP("OBJETO ESTOQUE", texto.substr(0, 150), TOperacaoLog::oplMovimentacao, ECodigo, "API", EEmpresa);
+  }
+  const double precoNovo = PrecoMedioMaterial(saida);
+  const double quantidade = QuantidadeEstoque();
+  const std::string estoque = Tabela("MAT_ITEN");
+  auto chave = [this](SqlParams& p) {
+    return "\nWHERE CODIGO = " + p(ECodigo) + "\nAND COR = " + p(ECor) + "\nAND DEPOSITO = " + p(EDeposito) +
+           "\nAND LOTE = " + p(ELote);
+  };
+  if (saida) {
+    SqlParams p;
+    const std::string sql = "UPDATE " + estoque + " SET QTDE = COALESCE(QTDE, 0) - " + p(quantidade) + chave(p);
+    if (Execute(PrepareSQL(sql), p) == 0)
+      throw std::runtime_error("Saída de Estoque não encontrada. Material " + ECodigo + ", Cor " + ECor +
+                               ", Deposito " + EDeposito + ", Lote " + ELote);
+  } else {
+    SqlParams p;
+    const std::string sql = "UPDATE " + estoque + " SET QTDE = COALESCE(QTDE, 0) + " + p(quantidade) +
+                            ", LOCAL = " + p(ELocal) + chave(p);
+    if (Execute(PrepareSQL(sql), p) == 0) CadastraEstoqueMaterial(precoNovo);
+  }
+  if (AtualizaPreco) {
+    SqlParams p;
+    Execute(PrepareSQL("UPDATE " + estoque + " SET PRECO_MED = " + p(precoNovo) + "\nWHERE CODIGO = " + p(ECodigo) +
+                       "\nAND COR = " + p(ECor) + "\nAND QTDE > 0"),
+            p);
+  }
+  SqlParams m;
+  Execute(PrepareSQL("INSERT INTO " + Tabela("MAT_MOV") +
+                     " (ORDEM, NUM_DOCTO, CODIGO, COR, LOTE, DEPOSITO, TIPO, QTDE, OPERACAO, DT_MOVTO, DESCRICAO,\n"
+                     "CODCRE, PRECO, CUSTO, C_CUSTO, MAQUINA, FUNCIONARIO, TP_MOV, GRUPO, HORA)\nVALUES (" +
+                     m(EOrdem) + ", " + m(EDocumento) + ", " + m(ECodigo) + ", " + m(ECor) + ", " + m(ELote) + ", " +
+                     m(EDeposito) + ", " + m(ETipoBaixa) + ", " + m(quantidade) + ", " + m(operacao) + ", " +
+                     m(EData.date) + ", " + m(EDescricao) + ", " + m(ECliente) + ", " + m(EPreco) + ", " + m(ECusto) +
+                     ", " + m(ECentroCusto) + ", " + m(EMaquina) + ", " + m(EFuncionario) + ", " + m(ETipo) + ", " +
+                     m(EParte) + ", " + m(HoraAtual()) + ")"),
+          m);
+}
+
+void TEstoque::MovimentaEstoqueMaterial(bool Comita, bool AtualizaPreco) {
+  try {
+    EmTransacao(Connection(), [&] { MovimentaMaterial(Comita, AtualizaPreco); });
+  } catch (...) {
+    EPreco = 0;
+    ECusto = 0;
+    throw;
+  }
+  EPreco = 0;
+  ECusto = 0;
+}
 
 std::string TEstoque::CodigoTipoMovEstoque(TTipoMovimentoEstoque Tipo) {
   const int indice = static_cast<int>(Tipo);

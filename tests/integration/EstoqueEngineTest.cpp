@@ -31,12 +31,18 @@ class EstoqueEngineTest : public DatabaseTest {
       installed_ = true;
     }
     // Product EN1 (unit UN, cost 3) holds 10 of colour AZ size M in deposit
-    // 001; EN2 keeps no stock. Each test starts from these rows.
+    // 001; EN2 keeps no stock; material EM1 holds 10 of colour 01 at 3. Each
+    // test starts from these rows.
     database().runScript(
         "DELETE FROM PRODUTO_001 WHERE CODIGO IN ('EN1', 'EN2');"
         "DELETE FROM PA_ITEN_001 WHERE CODIGO IN ('EN1', 'EN2');"
         "DELETE FROM PA_MOV_001 WHERE CODIGO IN ('EN1', 'EN2');"
-        "DELETE FROM LOG WHERE CHAVE IN ('EN1', 'EN2');"
+        "DELETE FROM LOG WHERE CHAVE IN ('EN1', 'EN2', 'EM1');"
+        "DELETE FROM MATERIAL_001 WHERE CODIGO = 'EM1';"
+        "DELETE FROM MAT_ITEN_001 WHERE CODIGO = 'EM1';"
+        "DELETE FROM MAT_MOV_001 WHERE CODIGO = 'EM1';"
+        "INSERT INTO MATERIAL_001 (CODIGO, DESCRICAO, UNIDADE, PRECO) VALUES ('EM1', 'MALHA', 'KG', 10);"
+        "INSERT INTO MAT_ITEN_001 (CODIGO, COR, DEPOSITO, LOTE, LOCAL, QTDE, PRECO_MED) VALUES ('EM1', '01', '001', '000000', 'A1', 10, 3);"
         "INSERT INTO PRODUTO_001 (CODIGO, DESCRICAO, UNIDADE, PRECO, CUSTO, ESTOQUE) VALUES ('EN1', 'TESTE', 'UN', 10, 3, 'S');"
         "INSERT INTO PRODUTO_001 (CODIGO, DESCRICAO, UNIDADE, PRECO, CUSTO, ESTOQUE) VALUES ('EN2', 'SEM ESTOQUE', 'UN', 10, 3, 'N');"
         "INSERT INTO PA_ITEN_001 (CODIGO, COR, TAM, TIPO, DEPOSITO, LOTE, ORDEM, ATIVO, BARRA, QUANTIDADE) "
@@ -209,6 +215,41 @@ TEST_F(EstoqueEngineTest, OperationCodesAndSequence) {
   database().runScript(
       "INSERT INTO PA_MOV_001 (ORDEM, CODIGO, DT_MVTO) VALUES (7, 'EN1', CURRENT_DATE)");
   EXPECT_EQ(e->SequenciaMovimento(), 8);
+}
+
+TEST_F(EstoqueEngineTest, MaterialMovementsAverageThePriceAndJournal) {
+  auto e = std::make_unique<TEstoque>(database().params(), db::PoolOptions{}, "001");
+  e->ECodigo = "EM1";
+  e->ECor = "01";
+  e->EDeposito = "001";
+  e->EDocumento = "NF9";
+  e->EQuantidade = 10;
+  e->ECusto = 5;
+  e->MovimentaEstoqueMaterial(true, true);
+  EXPECT_DOUBLE_EQ(number("SELECT QTDE FROM MAT_ITEN_001 WHERE CODIGO = 'EM1' AND LOTE = '000000'"), 20);
+  EXPECT_DOUBLE_EQ(number("SELECT PRECO_MED FROM MAT_ITEN_001 WHERE CODIGO = 'EM1' AND LOTE = '000000'"), 4);
+  EXPECT_EQ(scalar("SELECT OPERACAO || '|' || CAST(QTDE AS INTEGER) FROM MAT_MOV_001 WHERE CODIGO = 'EM1'"), "E|10");
+  // Cost above 1.5 times the average: audited, and the movement goes on.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE CHAVE = 'EM1'"), "1");
+  EXPECT_EQ(e->ECusto, 0);
+
+  // A new lot gets its own row; an exit from a lot without row fails and writes nothing.
+  e->ELote = "L2";
+  e->EQuantidade = 2;
+  e->MovimentaEstoqueMaterial(true, false);
+  EXPECT_EQ(scalar("SELECT ATIVO FROM MAT_ITEN_001 WHERE CODIGO = 'EM1' AND LOTE = 'L2'"), "S");
+  e->ELote = "L3";
+  e->EOperacao = TOperacaoEstoque::opSaida;
+  e->ECusto = 9;
+  try {
+    e->MovimentaEstoqueMaterial(true, true);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& ex) {
+    EXPECT_STREQ(ex.what(), "Saída de Estoque não encontrada. Material EM1, Cor 01, Deposito 001, Lote L3");
+  }
+  EXPECT_EQ(e->ECusto, 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM MAT_MOV_001 WHERE CODIGO = 'EM1'"), "2");
+  EXPECT_DOUBLE_EQ(number("SELECT PRECO_MED FROM MAT_ITEN_001 WHERE CODIGO = 'EM1' AND LOTE = '000000'"), 4);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "Converter/Converter.h"
 #include "Services/ProdutoRules.h"
+#include "Services/EstoqueRules.h"
 #include "Services/ServiceHelpers.h"
+#include "Utils/DateText.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -94,6 +96,47 @@ boost::json::array TServiceEstoque::GetProdutoEstoque(const std::string& sCodigo
     out.emplace_back(std::move(row));
   }
   return out;
+}
+
+boost::json::array TServiceEstoque::Get(const std::string& sEmpresa, const std::string& sCodigo,
+                                        const std::string& sCor, const std::string& sTam,
+                                        const std::string& sDeposito, const std::string& sLote,
+                                        const std::string& sEstoque, const std::string& sCorAtiva) {
+  SqlParams p;
+  std::string sql =
+      "SELECT PA_ITEN.CODIGO, PRODUTO.DESCRICAO, PA_ITEN.COR, CADCOR.DESCRICAO AS DESC_COR, PA_ITEN.TAM,\n"
+      "PA_ITEN.DEPOSITO, DEPOSITO.DESCRICAO AS DESC_DEPOSITO, PA_ITEN.LOTE, PA_ITEN.BARRA, PA_ITEN.BARRACLI,\n"
+      "PA_ITEN.QUANTIDADE\n"
+      "FROM " + DBLocal("PA_ITEN", sEmpresa) + " PA_ITEN\n"
+      "LEFT JOIN " + DBLocal("PRODUTO", sEmpresa) + " PRODUTO ON (PRODUTO.CODIGO = PA_ITEN.CODIGO)\n"
+      "LEFT JOIN " + DBLocal("CADCOR", sEmpresa) + " CADCOR ON (CADCOR.COR = PA_ITEN.COR)\n"
+      "LEFT JOIN " + DBLocal("DEPOSITO", sEmpresa) + " DEPOSITO ON (DEPOSITO.CODIGO = PA_ITEN.DEPOSITO)\n"
+      "LEFT JOIN " + DBLocal("TABTAM", sEmpresa) + " TABTAM ON (TABTAM.TAM = PA_ITEN.TAM)\n"
+      "WHERE 1=1" + p.Equals("PA_ITEN.CODIGO", sCodigo) + p.Equals("PA_ITEN.COR", sCor) +
+      p.Equals("PA_ITEN.TAM", sTam) + p.Equals("PA_ITEN.DEPOSITO", sDeposito) + p.Equals("PA_ITEN.LOTE", sLote);
+  const std::string estoque = utils::Trim(sEstoque);
+  if (estoque == "1") sql += "\nAND PA_ITEN.QUANTIDADE > 0";
+  if (estoque == "2") sql += "\nAND PA_ITEN.QUANTIDADE <= 0";
+  sql += p.Equals("PA_ITEN.ATIVO", sCorAtiva);
+  sql += "\nORDER BY PA_ITEN.CODIGO, PA_ITEN.COR, TABTAM.ACRESCIMO, PA_ITEN.DEPOSITO, PA_ITEN.LOTE";
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
+}
+
+boost::json::array TServiceEstoque::GetMovimentacao(const std::string& sData, const std::string& sHora,
+                                                    const std::string& sDeposito, const std::string& sOperacao,
+                                                    const std::string& sEmpresa) {
+  const db::Date data = utils::ParseDate(sData).value_or(db::Date{});
+  if (!estoque::DataDeMovimentoAceita(data, utils::Today())) throw std::runtime_error("data inválida.");
+  const std::optional<db::DateTime> desde = utils::ParseDateTime(utils::FormatDate(data) + " " + utils::Trim(sHora));
+  if (!desde) throw std::runtime_error("Parâmetro de consulta inválido: hora.");
+
+  // From the date and time on, compared column by column: the same on every engine.
+  SqlParams p;
+  std::string sql = "SELECT NUM_DOCTO, CODIGO, COR, TAMANHO, QTDE, OPERACAO, DT_MVTO\nFROM " +
+                    DBLocal("PA_MOV", sEmpresa) + "\nWHERE DT_MVTO >= " + p(data) + "\nAND (DT_MVTO > " + p(data) +
+                    " OR (DT_MVTO = " + p(data) + " AND HORA >= " + p(desde->time) + "))\nAND DEPOSITO = " +
+                    p(sDeposito) + p.Equals("OPERACAO", sOperacao);
+  return RowsOrNotFound(OpenPaged(PrepareSQL(sql), p));
 }
 
 }  // namespace navro::services

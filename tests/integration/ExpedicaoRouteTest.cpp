@@ -1,6 +1,7 @@
 // Packing boxes of orders and listing them, on the real server. Each test
 // packs its own order (made in the suite's set-up: commercially and
 // financially released, "0") so that the tests leave each other alone.
+#include <algorithm>
 #include <thread>
 
 #include "ServerWithDatabase.h"
@@ -66,7 +67,8 @@ class ExpedicaoRoutes : public ServerWithDatabase {
   static HttpResponse Pack(const std::string& body) { return post("/Expedicao?empresa=001", body); }
 
   static double Number(const std::string& sql) {
-    const std::string text = Scalar(sql);
+    std::string text = Scalar(sql);  // written with a decimal comma
+    std::replace(text.begin(), text.end(), ',', '.');
     return text.empty() ? 0 : std::stod(text);
   }
   static double Stock(const std::string& codigo, const std::string& cor, const std::string& tam) {
@@ -79,7 +81,8 @@ class ExpedicaoRoutes : public ServerWithDatabase {
   // The item errors of an answer as "barra:motivo".
   static Strings Errors(const HttpResponse& r) {
     Strings errors;
-    for (const auto& e : Json(r).as_array().at(0).at("itens_erro").as_array())
+    const boost::json::value answer = Json(r);
+    for (const auto& e : answer.as_array().at(0).at("itens_erro").as_array())
       errors.push_back(std::string(e.at("barra").as_string()) + ":" + std::string(e.at("motivo").as_string()));
     return errors;
   }

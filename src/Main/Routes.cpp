@@ -19,6 +19,7 @@
 #include "Controllers/EstampaProduto.h"
 #include "Controllers/Estoque.h"
 #include "Controllers/Etiqueta.h"
+#include "Controllers/Expedicao.h"
 #include "Controllers/FaixaTamanho.h"
 #include "Controllers/FichaTecnicaProduto.h"
 #include "Controllers/Familia.h"
@@ -71,6 +72,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Entidade::Registry(router);
   controllers::Produto::Registry(router);
   controllers::Estoque::Registry(router);
+  controllers::Expedicao::Registry(router);
   controllers::FichaTecnicaProduto::Registry(router);
   controllers::Contato::Registry(router);
   controllers::Preco::Registry(router);

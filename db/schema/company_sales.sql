@@ -284,15 +284,35 @@ CREATE TABLE PED_RESERVA{EMP} (
   PRIMARY KEY (NUMERO, CODIGO, COR, TAM)
 );
 
--- Quantities of an order already picked for shipping.
+-- Shipping boxes of orders: one row per order line (ORDEM), lot and
+-- warehouse in a box. QTDE is the quantity packed, QTDE_F the quantity
+-- invoiced; PESO_L (net) and PESO (gross) are the weights of the whole box,
+-- repeated on each of its rows; TCAIXA the box type (CAIXA). Rows written
+-- without box, line, warehouse or lot hold '', 0, '' and '000000'.
 CREATE TABLE PEDIDO3{EMP} (
   NUMERO VARCHAR(10) NOT NULL,
+  CAIXA VARCHAR(10) DEFAULT '' NOT NULL,
   CODIGO VARCHAR(15) NOT NULL,
   COR VARCHAR(10) NOT NULL,
   TAM VARCHAR(6) NOT NULL,
+  ORDEM INTEGER DEFAULT 0 NOT NULL,
+  DEPOSITO VARCHAR(5) DEFAULT '' NOT NULL,
+  LOTE VARCHAR(10) DEFAULT '000000' NOT NULL,
   QTDE NUMERIC(15,3),
-  PRIMARY KEY (NUMERO, CODIGO, COR, TAM)
+  QTDE_F NUMERIC(15,3),
+  PESO_L NUMERIC(9,3),
+  PESO NUMERIC(9,3),
+  DATA DATE,
+  TCAIXA VARCHAR(5),
+  FUNCIONARIO VARCHAR(6),
+  CUSTO NUMERIC(15,4),
+  NOTAFISCAL VARCHAR(10),
+  LOCAL VARCHAR(10),
+  LIBERADO CHAR(1),
+  PRIMARY KEY (NUMERO, CAIXA, CODIGO, COR, TAM, ORDEM, DEPOSITO, LOTE)
 );
+CREATE INDEX IDX_PEDIDO3_ITEM{EMP} ON PEDIDO3{EMP} (CODIGO, COR, TAM);
+CREATE INDEX IDX_PEDIDO3_DATA{EMP} ON PEDIDO3{EMP} (DATA);
 
 -- Invoices ("P": sales invoice), their items with the order they invoice,
 -- and their delivery data.

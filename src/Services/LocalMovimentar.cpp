@@ -7,6 +7,7 @@
 #include "Services/HeaderItemsBody.h"
 #include "Services/Local.h"
 #include "Services/LocalRules.h"
+#include "Classes/EstoqueTransacao.h"
 #include "Providers/ValueText.h"
 #include "Services/ServiceHelpers.h"
 #include "Utils/LogTxt.h"
@@ -24,8 +25,9 @@ constexpr const char* kTelaLocal = "MANUTENCAO DE LOCAL";
 // Firebird answers a change of a row that a concurrent write changed and
 // committed with an update conflict instead of waiting; a scan's whole
 // transaction is then run again on the new row, as it is when two scans
-// insert the same place row at once (duplicate key).
-constexpr int kWriteAttempts = 50;
+// insert the same place row at once (duplicate key: the next attempt finds
+// the row and adds to it).
+constexpr int kWriteAttempts = 100;
 
 // What one scan names and where it happens.
 struct Scan {
@@ -82,7 +84,7 @@ bj::array TScanLocal::EmTransacao(Write write) {
       return answer;
     } catch (const db::DbError& e) {
       conn_.Connection().rollback();
-      if (e.connectionLost() || attempt >= kWriteAttempts) throw;
+      if (!(classes::ConflitoDeConcorrencia(e) || e.duplicateKey()) || attempt >= kWriteAttempts) throw;
     } catch (...) {
       conn_.Connection().rollback();
       throw;

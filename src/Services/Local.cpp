@@ -51,14 +51,14 @@ bj::array TServiceLocal::Get(const std::string& sCodigo, const std::string& sEmp
                                        conteudo.pacote + " AS PACOTE\nFROM " + DBLocal(conteudo.tabela, sEmpresa) +
                                        "\nWHERE LOCAL = " + c(FieldValue(local, "CODIGO")) + "\nORDER BY 1, 2"),
                             c);
-    if (auto json = converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase)) itens = std::move(*json);
+    if (auto json = converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase))
+      itens = std::move(*json);
   }
   place["itens"] = std::move(itens);
   return bj::array{std::move(place)};
 }
 
-bj::array TServiceLocal::GetLista(const std::string& sTipo, const std::string& sLiberado,
-                                  const std::string& sEmpresa) {
+bj::array TServiceLocal::GetLista(const std::string& sTipo, const std::string& sLiberado, const std::string& sEmpresa) {
   SqlParams p;
   std::string sql = "SELECT L.CODIGO, L.DESCRICAO, L.TIPO\nFROM " + DBLocal("LOCAL", sEmpresa) + " L\nWHERE 1=1";
   if (const std::string tipos = p.CodeList(sTipo); !tipos.empty()) sql += "\nAND L.TIPO IN (" + tipos + ")";
@@ -99,8 +99,7 @@ bj::array TServiceLocal::GetDocumentoLocal(const std::string& sNumero, const std
       " PED_RESERVA ON (PED_RESERVA.NUMERO = PED_ITEN.NUMERO AND PED_RESERVA.CODIGO = PED_ITEN.CODIGO\n"
       "    AND PED_RESERVA.COR = PED_ITEN.COR AND PED_RESERVA.TAM = PED_ITEN.TAM)\n  LEFT JOIN " +
       DBLocal("PRODUTO", sEmpresa) + " PRODUTO ON (PRODUTO.CODIGO = PED_ITEN.CODIGO)\n  LEFT JOIN " +
-      DBLocal("CADCOR", sEmpresa) + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n  WHERE PED_ITEN.NUMERO = " +
-      p(sNumero) +
+      DBLocal("CADCOR", sEmpresa) + " CADCOR ON (CADCOR.COR = PED_ITEN.COR)\n  WHERE PED_ITEN.NUMERO = " + p(sNumero) +
       "\n  AND PED_RESERVA.QTDE > 0\n"
       "  GROUP BY PED_ITEN.CODIGO, PRODUTO.DESCRICAO, PED_ITEN.COR, CADCOR.DESCRICAO, PED_ITEN.TAM\n"
       ") X\nLEFT JOIN " +

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <boost/json/array.hpp>
+#include <string>
 
 #include "Providers/Connection.h"
 

@@ -4,13 +4,12 @@
 
 #include <boost/json/object.hpp>
 
+#include "Classes/EstoqueTransacao.h"
+#include "Providers/ValueText.h"
 #include "Services/HeaderItemsBody.h"
 #include "Services/Local.h"
 #include "Services/LocalRules.h"
-#include "Classes/EstoqueTransacao.h"
-#include "Providers/ValueText.h"
 #include "Services/ServiceHelpers.h"
-#include "Utils/LogTxt.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -151,12 +150,12 @@ bj::array TScanLocal::LoteMaterial() {
     SqlParams u;
     const std::string set = "UPDATE " + Tab("MAT_ITEN") + " SET LOCAL = " + u(novo);
     conn_.Execute(conn_.PrepareSQL(set + "\nWHERE LOTE = " + u(lote)), u);
-    conn_.GerarLogERP("ALTERACAO DE LOCAL DO MATERIAL",
-                      utils::FirstCharacters("CODIGO:" + codigo + " COR:" + FieldText(lotes, "COR") + " LOTE:" + lote +
-                                                 " DEPOSITO:" + FieldText(lotes, "DEPOSITO") + " DE:" + antigo +
-                                                 " PARA:" + novo,
-                                             local::kTamanhoTextoLog),
-                      TOperacaoLog::oplAlteracao, codigo, "API", s_.empresa);
+    conn_.GerarLogERP(
+        "ALTERACAO DE LOCAL DO MATERIAL",
+        utils::FirstCharacters("CODIGO:" + codigo + " COR:" + FieldText(lotes, "COR") + " LOTE:" + lote +
+                                   " DEPOSITO:" + FieldText(lotes, "DEPOSITO") + " DE:" + antigo + " PARA:" + novo,
+                               local::kTamanhoTextoLog),
+        TOperacaoLog::oplAlteracao, codigo, "API", s_.empresa);
     return Sucesso(codigo, lote, novo);
   });
 }
@@ -175,9 +174,9 @@ bj::array TScanLocal::LoteTingimento() {
     const std::string set = "UPDATE " + Tab("TNG_PROG") + " SET LOCAL = " + u(novo);
     conn_.Execute(conn_.PrepareSQL(set + "\nWHERE NUMERO = " + u(programa) + " AND PARTIDA = " + u(partida)), u);
     conn_.GerarLogERP("ALTERACAO DE LOCAL TINGIMENTO",
-                      utils::FirstCharacters("PROGRAMACAO: " + programa + " PARTIDA: " + partida + " DE: " + antigo +
-                                                 " PARA: " + novo,
-                                             local::kTamanhoTextoLog),
+                      utils::FirstCharacters(
+                          "PROGRAMACAO: " + programa + " PARTIDA: " + partida + " DE: " + antigo + " PARA: " + novo,
+                          local::kTamanhoTextoLog),
                       TOperacaoLog::oplAlteracao, programa, "API", s_.empresa);
     return Sucesso(programa, partida, novo);
   });
@@ -203,8 +202,8 @@ TScanLocal::Item TScanLocal::ItemDaBarra() {
   itens.first();
   Item item{FieldValue(itens, "CODIGO"), FieldValue(itens, "COR"), FieldValue(itens, "TAM"), "", ""};
   SqlParams d;
-  db::DataSet produto = conn_.Open(
-      conn_.PrepareSQL("SELECT DESCRICAO FROM " + Tab("PRODUTO") + " WHERE CODIGO = " + d(item.codigo)), d);
+  db::DataSet produto =
+      conn_.Open(conn_.PrepareSQL("SELECT DESCRICAO FROM " + Tab("PRODUTO") + " WHERE CODIGO = " + d(item.codigo)), d);
   if (!produto.empty()) {
     produto.first();
     item.descricao = FieldText(produto, "DESCRICAO");
@@ -221,27 +220,28 @@ TScanLocal::Item TScanLocal::ItemDaBarra() {
 
 bj::array TScanLocal::Produto(bool padrao) {
   const Item item = ItemDaBarra();
-  const std::string codigo = providers::ValueAsString(item.codigo), cor = providers::ValueAsString(item.cor), tam = providers::ValueAsString(item.tam);
+  const std::string codigo = providers::ValueAsString(item.codigo), cor = providers::ValueAsString(item.cor),
+                    tam = providers::ValueAsString(item.tam);
   const std::string tabela = Tab("PA_LOCAL");
   const std::string qtde = utils::FloatToStr(s_.qtde);
   // The place row of the item (first quality, lot "000000") with its values bound through `p`.
   const auto daLinha = [&](SqlParams& p) {
     return "\nWHERE LOCAL = " + p(s_.local) + " AND CODIGO = " + p(item.codigo) + " AND COR = " + p(item.cor) +
-           " AND TAM = " + p(item.tam) + " AND TIPO = " + p(std::string("1")) + " AND LOTE = " +
-           p(std::string("000000"));
+           " AND TAM = " + p(item.tam) + " AND TIPO = " + p(std::string("1")) +
+           " AND LOTE = " + p(std::string("000000"));
   };
   const auto inserir = [&](double quantidade) {
     SqlParams i;
-    conn_.Execute(conn_.PrepareSQL("INSERT INTO " + tabela + " (LOCAL, CODIGO, COR, TAM, TIPO, LOTE, QUANTIDADE)\n" +
-                                   "VALUES (" + i(s_.local) + ", " + i(item.codigo) + ", " + i(item.cor) + ", " +
-                                   i(item.tam) + ", " + i(std::string("1")) + ", " + i(std::string("000000")) + ", " +
-                                   i(quantidade) + ")"),
-                  i);
+    conn_.Execute(
+        conn_.PrepareSQL("INSERT INTO " + tabela + " (LOCAL, CODIGO, COR, TAM, TIPO, LOTE, QUANTIDADE)\n" + "VALUES (" +
+                         i(s_.local) + ", " + i(item.codigo) + ", " + i(item.cor) + ", " + i(item.tam) + ", " +
+                         i(std::string("1")) + ", " + i(std::string("000000")) + ", " + i(quantidade) + ")"),
+        i);
   };
   const std::string descricaoItem = " CODIGO " + codigo + " COR " + cor + " TAM " + tam;
 
-  bj::object answer{{"resultado", "sucesso"}, {"codigo", codigo},    {"descricao", item.descricao},
-                    {"cor", cor},             {"desc_cor", item.descCor}, {"tam", tam}};
+  bj::object answer{{"resultado", "sucesso"},   {"codigo", codigo}, {"descricao", item.descricao}, {"cor", cor},
+                    {"desc_cor", item.descCor}, {"tam", tam}};
   if (padrao) {
     return EmTransacao([&] {
       SqlParams d;
@@ -289,7 +289,8 @@ bj::array TServiceLocal::PostMovimentar(const std::string& sLocal, const std::st
                                         const std::string& sBody) {
   if (Blank(sLocal)) throw std::runtime_error("Parâmetro inválido: codigo.");
   if (!Blank(sTipo) && !local::TipoScanValido(sTipo)) throw std::runtime_error("Parâmetro inválido: tipo.");
-  if (sTipo == "PRO" && sOperacao != "S" && sOperacao != "E") throw std::runtime_error("Parâmetro inválido: operacao.");
+  if (sTipo == "PRO" && sOperacao != "S" && sOperacao != "E")
+    throw std::runtime_error("Parâmetro inválido: operacao.");
 
   const bj::array body = ParseBodyArray(sBody);
   if (body.empty()) throw std::runtime_error("Nenhum registro informado.");
@@ -301,9 +302,8 @@ bj::array TServiceLocal::PostMovimentar(const std::string& sLocal, const std::st
   if (scan.barra.empty()) throw std::runtime_error("Parâmetro inválido: barra.");
 
   SqlParams p;
-  db::DataSet lugar = Open(PrepareSQL("SELECT CODIGO, TIPO FROM " + DBLocal("LOCAL", sEmpresa) +
-                                      "\nWHERE CODIGO = " + p(sLocal)),
-                           p);
+  db::DataSet lugar =
+      Open(PrepareSQL("SELECT CODIGO, TIPO FROM " + DBLocal("LOCAL", sEmpresa) + "\nWHERE CODIGO = " + p(sLocal)), p);
   if (lugar.empty()) throw std::runtime_error("Local inválido.");
   lugar.first();
   scan.local = FieldText(lugar, "CODIGO");

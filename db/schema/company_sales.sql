@@ -150,15 +150,19 @@ CREATE TABLE PA_BARRA{EMP} (
   PRIMARY KEY (BARRA)
 );
 
--- Storage locations holding finished goods.
+-- Finished goods per storage place (LOCAL, a place of LOCAL), by quality
+-- TIPO and lot; the storage scans write first quality ('1') of lot '000000'.
 CREATE TABLE PA_LOCAL{EMP} (
   LOCAL VARCHAR(10) NOT NULL,
   CODIGO VARCHAR(15) NOT NULL,
   COR VARCHAR(10) NOT NULL,
   TAM VARCHAR(6) NOT NULL,
+  TIPO CHAR(1) DEFAULT '1' NOT NULL,
+  LOTE VARCHAR(10) DEFAULT '000000' NOT NULL,
   QUANTIDADE NUMERIC(15,3),
-  PRIMARY KEY (LOCAL, CODIGO, COR, TAM)
+  PRIMARY KEY (LOCAL, CODIGO, COR, TAM, TIPO, LOTE)
 );
+CREATE INDEX IDX_PA_LOCAL_CODIGO{EMP} ON PA_LOCAL{EMP} (CODIGO, COR, TAM);
 
 -- Commission rules. Empty REGIAO, PRODUTO, GRUPO, LINHA or MARCA match
 -- nothing in particular; CODREP '*' applies to every representative; PRAZO_DE

@@ -28,6 +28,7 @@
 #include "Controllers/GrupoCliente.h"
 #include "Controllers/Imagem.h"
 #include "Controllers/Linha.h"
+#include "Controllers/Local.h"
 #include "Controllers/Log.h"
 #include "Controllers/Maquina.h"
 #include "Controllers/Marca.h"
@@ -108,6 +109,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Deposito::Registry(router);
   controllers::Acesso::Registry(router);
   controllers::AcessoEmpresa::Registry(router);
+  controllers::Local::Registry(router);
   controllers::Autenticacao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);

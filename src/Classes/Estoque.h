@@ -10,13 +10,14 @@
 // has a transaction open, the movement joins it (the caller commits or rolls
 // back the whole: its own rows and every movement together). When none is
 // open, the movement runs in a transaction of its own that it commits at its
-// end (Comita true) or leaves to the statements' automatic commit (Comita
-// false, for callers that open no transaction). A movement never leaves a
-// stock row changed without its journal row, nor the reverse.
+// end, whatever Comita says (EmTransacao, EstoqueTransacao.h). A movement
+// never leaves a stock row changed without its journal row, nor the reverse.
 //
 // Concurrency: quantities change by relative updates (QUANTIDADE = QUANTIDADE
-// ± q), and the product's average cost is read and written under a lock of
-// the product's row, so concurrent movements lose no quantity and no cost.
+// ± q), and the product's (material's) row is locked at the start of the
+// movement, so the average cost is read and written under that lock and
+// concurrent movements lose no quantity and no cost. A caller whose own
+// transaction meets a concurrency conflict repeats it (EmTransacao does).
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,8 @@ enum class TTipoMovimentoEstoque {
 
 class TEstoque : public providers::TProviderConnection {
  public:
+  using providers::TProviderConnection::TProviderConnection;
+
   // The movement. Empty or zero members are completed by the movement where
   // the master data or the defaults give a value (see MovimentaEstoqueProduto).
   std::string ECodigo;      // product or material
@@ -70,6 +73,11 @@ class TEstoque : public providers::TProviderConnection {
   std::string ELocal;       // storage place of a material row
   std::string EMaquina, ECentroCusto, EParte;  // materials
   double ELargura = 0;      // width of a new material row
+  // When true, a product exit takes only what its stock row holds: a row
+  // holding less than the quantity (or no row) throws "Estoque
+  // insuficiente." and nothing is written. The check and the change are one
+  // statement, so concurrent exits cannot take the row below zero.
+  bool EValidaSaldo = false;
 
   // Posts one finished-goods movement. A product that keeps no stock
   // (PRODUTO.ESTOQUE 'N') is not moved: only an audit row is written. An exit
@@ -86,6 +94,23 @@ class TEstoque : public providers::TProviderConnection {
   std::string CodigoTipoMovEstoque(TTipoMovimentoEstoque Tipo);
   // The next PA_MOV.ORDEM after the highest of the last 30 days (1 when none).
   std::int64_t SequenciaMovimento();
+
+ private:
+  std::string Tabela(const char* nome) const { return DBLocal(nome, EEmpresa); }
+  // Locks the row of ECodigo in `tabela` for the rest of the transaction.
+  void TravaCadastro(const char* tabela);
+  // The ESTOQUE flag of ECodigo in `tabela` is 'N' (a missing row or column is not).
+  bool SemControleDeEstoque(const char* tabela);
+  void RegistraSemControle(const char* objeto);
+  void CarregarDadosProduto();
+  void CompletaPadroes();
+  double QuantidadeEstoque() const;
+  double CustoMedioProduto(bool saida);
+  void MovimentaProduto();
+  void CarregarDadosMaterial();
+  double PrecoMedioMaterial(bool saida);
+  void CadastraEstoqueMaterial(double precoMedio);
+  void MovimentaMaterial(bool Comita, bool AtualizaPreco);
 };
 
 }  // namespace navro::classes

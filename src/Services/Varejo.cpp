@@ -134,7 +134,7 @@ boost::json::array TServiceVarejo::GetProdutoVarejoLista(const std::string& sVen
   }
   sql += "\nORDER BY PRODUTO.CODIGO, CADCOR.COR, PA_ITEN.TAM, PA_ITEN.LOTE";
   db::DataSet rows = OpenPaged(PrepareSQL(sql), p);
-  return *converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase);
+  return converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase).value_or(bj::array{});
 }
 
 boost::json::array TServiceVarejo::GetVendaVarejoLista(const std::string& sData, const std::string& sDatafim,
@@ -161,7 +161,7 @@ boost::json::array TServiceVarejo::GetVendaVarejoLista(const std::string& sData,
   sql += varejo::CondicaoStatus(utils::Trim(sStatus));
   sql += "\nORDER BY VEN.DATA, VEN.CODVEN";
   db::DataSet rows = OpenPaged(PrepareSQL(sql), p);
-  bj::array answer = *converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase);
+  bj::array answer = converter::TConverter::ForDataSet(rows).RowsToJSON(converter::ncLowerCase).value_or(bj::array{});
   // The company suffix of the table the rows come from ("VENDA_001" → "_001").
   const std::string empresa = tabVenda.size() > 5 ? tabVenda.substr(5, 4) : "";
   for (bj::value& row : answer) row.as_object()["empresa"] = empresa;

@@ -142,7 +142,9 @@ boost::json::array TServiceVarejo::PostVendaVarejo(const std::string& sUsuario, 
                                "\r\nTamanho: " + l.item.tam);
     linhas.push_back(std::move(l));
   }
-  if (Blank(FieldText(venda, "CODVEN"))) throw std::runtime_error("codven inválido.");
+  // The loaded row reads a blank number as 0: the body's own text decides.
+  if (Blank(MemberText(body.header, "codven").value_or("")) || FieldIsNull(venda, "CODVEN"))
+    throw std::runtime_error("codven inválido.");
   const auto codven = static_cast<std::int64_t>(FieldNumber(venda, "CODVEN"));
   const std::string numero = std::to_string(codven);
 

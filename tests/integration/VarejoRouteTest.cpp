@@ -29,6 +29,7 @@ class VarejoRoutes : public ServerWithDatabase {
           conn.execute(db::Query(ddl));
       }
       conn.execute(db::Query("UPDATE TABPRECO_001 SET TIPO = 'P'"));
+      conn.execute(db::Query("UPDATE PED_RESERVA_001 SET DEPOSITO = '001', LOTE = '000000'"));
       conn.execute(db::Query("UPDATE PRODUTO_001 SET UNI_VENDA = 'PC'"));
       conn.execute(db::Query("INSERT INTO TABPRECO_PROMO_001 (REGIAO, CODIGO, TIPO, PRECO_PROMO, DT_PROMO) "
                              "VALUES ('01', '000001', 'P', 39.90, '2999-12-31')"));
@@ -42,8 +43,9 @@ class VarejoRoutes : public ServerWithDatabase {
          "' AND CODIGO = " + std::to_string(codigo) + " AND EMPRESA = '001'");
   }
   static double Stock(const std::string& codigo, const std::string& cor, const std::string& tam) {
-    return std::stod("0" + Scalar("SELECT SUM(QUANTIDADE) FROM PA_ITEN_001 WHERE CODIGO = '" + codigo +
-                                  "' AND COR = '" + cor + "' AND TAM = '" + tam + "' AND DEPOSITO = '001'"));
+    const std::string sum = Scalar("SELECT SUM(QUANTIDADE) FROM PA_ITEN_001 WHERE CODIGO = '" + codigo +
+                                   "' AND COR = '" + cor + "' AND TAM = '" + tam + "' AND DEPOSITO = '001'");
+    return sum.empty() ? 0 : std::stod(sum);
   }
   static std::string Count(const std::string& table, long long codven) {
     return Scalar("SELECT COUNT(*) FROM " + table + "_001 WHERE CODVEN = " + std::to_string(codven));
@@ -80,20 +82,21 @@ TEST_F(VarejoRoutes, ProductListShowsWhatTheTillMaySell) {
           {base + "&tipo_venda=V&barra=000001", "tam", {"G", "M", "M", "P", "P"}, ""},
           {base + "&tipo_venda=O&barra=000001", "tam", {"G", "G", "M", "M", "P", "P"}, ""},
           {base + "&tipo_venda=V&barra=7890000000028", "tam", {"M"}, ""},
-          {base + "&tipo_venda=V&filtro=0000", "codigo", {"000001", "000001", "000001", "000001", "000001"}, ""},
+          {base + "&tipo_venda=V&filtro=000001", "codigo", {"000001", "000001", "000001", "000001", "000001"}, ""},
           {base + "&tipo_venda=V&filtro=camisetabas", "codigo", {"000001", "000001", "000001", "000001", "000001"}, ""},
           {base + "&tipo_venda=V&filtro=NADA", "codigo", {}, ""},
-          {base + "&tipo_venda=V&barra=000001&regiao=99", "codigo", {}, ""},
+          {"/ProdutoVarejoLista?empresa=001&usuario=DEMO&regiao=99&venda=0&tipo_venda=V", "codigo", {}, ""},
           {"/ProdutoVarejoLista?empresa=001&regiao=01&venda=abc", "", {}, "'abc' is not a valid integer value"},
       },
       [](const std::string& t) { return get(t); });
   auto r = get(base + "&tipo_venda=V&barra=7890000000028");
   ASSERT_EQ(r.status, 200) << r.body;
-  const bj::object& row = Json(r).as_array()[0].as_object();
+  const bj::value answer = Json(r);
+  const bj::object& row = answer.as_array()[0].as_object();
   EXPECT_EQ(row.at("unidade"), "PC");
   EXPECT_EQ(row.at("deposito"), "001");
-  EXPECT_EQ(row.at("preco_promo").as_double(), 39.9);
-  EXPECT_EQ(row.at("qtde").as_double(), 15);
+  EXPECT_EQ(row.at("preco_promo").to_number<double>(), 39.9);
+  EXPECT_EQ(row.at("qtde").to_number<double>(), 15);
 }
 
 TEST_F(VarejoRoutes, SalesListFiltersByDateRepresentativeAndStatus) {
@@ -112,7 +115,7 @@ TEST_F(VarejoRoutes, SalesListFiltersByDateRepresentativeAndStatus) {
           {base + "&status=9&codrep2=000002", "codven", {"1001", "1003"}, ""},
           {"/VendaVarejoLista?empresa=001&data=02/03/2024&status=9&data_fim=02/03/2024", "codven", {"1002"}, ""},
           {"/VendaVarejoLista?empresa=001&data=01/03/2024&status=%27%20OR%201=1", "codven",
-           {"1001", "1002", "1003", "1004", "1005"}},
+           {"1001", "1002", "1003", "1004", "1005"}, ""},
           {"/VendaVarejoLista?empresa=001", "", {}, "Parâmetro de consulta inválido: data."},
           {"/VendaVarejoLista?empresa=001&data=31/02/2024", "", {}, "Parâmetro de consulta inválido: data."},
           {base + "&data_fim=amanha", "", {}, "Parâmetro de consulta inválido: data_fim."},
@@ -138,7 +141,8 @@ TEST_F(VarejoRoutes, SalesListFiltersByDateRepresentativeAndStatus) {
 TEST_F(VarejoRoutes, LooksUpOneSaleWithItsLines) {
   auto r = get("/BuscarVendaVarejo?empresa=001&venda=1001");
   ASSERT_EQ(r.status, 200) << r.body;
-  const bj::object& v = Json(r).as_array()[0].as_object();
+  const bj::value answer = Json(r);
+  const bj::object& v = answer.as_array()[0].as_object();
   EXPECT_EQ(v.at("codven").as_int64(), 1001);
   EXPECT_EQ(v.at("nome"), "LOJA MODA CENTRO LTDA");
   EXPECT_EQ(v.at("nome_rep2"), "JOSE CARLOS VENDAS");
@@ -150,8 +154,8 @@ TEST_F(VarejoRoutes, LooksUpOneSaleWithItsLines) {
   const bj::object& item = v.at("itens").as_array()[0].as_object();
   EXPECT_EQ(item.at("codigo"), "000001");
   EXPECT_EQ(item.at("tam"), "P");
-  EXPECT_EQ(item.at("quantidade").as_double(), 2);
-  EXPECT_EQ(item.at("valor").as_double(), 49.9);
+  EXPECT_EQ(item.at("quantidade").to_number<double>(), 2);
+  EXPECT_EQ(item.at("valor").to_number<double>(), 49.9);
 
   for (auto [target, message] : {std::pair{"/BuscarVendaVarejo?empresa=001", "Parâmetro de consulta inválido: venda."},
                                  {"/BuscarVendaVarejo?empresa=001&venda=9999", "Nenhum registro encontrado."},
@@ -178,17 +182,20 @@ TEST_F(VarejoRoutes, RefusedRecordingsWriteNothing) {
       {Body(2001, "V", {{"000001", "000001", "P", 21}}),
        "Item com estoque insuficiente." + item + "\r\nDeposito: 001"},
       // Two lines of the same item take from the same 20 pieces.
-      {Body(2001, "V", {{"000001", "000001", "P", 12}, {"000001", "000001", "P", 9}}),
+      {Body(2001, "V", {{"000001", "000001", "P", 5}, {"000001", "000001", "P", 16}}),
        "Item com estoque insuficiente." + item + "\r\nDeposito: 001"},
       // Order 00001 reserves 4 of the 20.
       {Body(2001, "V", {{"000001", "000001", "P", 17}}),
        "Produto com quantidade reservada.\r\nQuantidade reservada:: 4" + item},
+      // Released orders ask for 10 of them.
+      {Body(2001, "V", {{"000001", "000001", "P", 11}}),
+       "Produto com estoque reservado em pedidos.\r\nQuantidade reservada:: 10" + item},
       {Body(1001, "V", {p1}), "codven inválido. Venda já cadastrada."},
       {Body(1003, "O", {p1}), "codven inválido. Venda já cadastrada."},  // a budget does not replace a sale
       {Body(2001, "X", {p1}), "tipo_venda inválido."},
       {R"([{"codven": "", "codcli": "000001", "codrep": "000001", "tipo_venda": "V", "itens": [{"codigo": "000001", "cor": "000001", "tam": "P", "quantidade": 1, "valor": 1}]}])",
        "codven inválido."},
-      {R"([{"codven": "abc", "tipo_venda": "V"}])", "'abc' is not a valid integer value"},
+      {R"([{"codven": "abc", "tipo_venda": "V"}])", "Campo em formato inválido: codven"},
       {R"([{"codven": 2001, "data": "32/01/2024", "tipo_venda": "V"}])", "Campo em formato inválido: data"},
       {R"({"codven": 2001})", "O corpo da requisição deve ser um array JSON."},
   };

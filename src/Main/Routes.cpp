@@ -55,6 +55,7 @@
 #include "Controllers/Subgrupo.h"
 #include "Controllers/Transportadora.h"
 #include "Controllers/Usuario.h"
+#include "Controllers/Varejo.h"
 
 namespace navro {
 
@@ -113,6 +114,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Autenticacao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
+  controllers::Varejo::Registry(router);
   controllers::Estampa::Registry(router);
   controllers::EstampaProduto::Registry(router);
   controllers::PrecoParteProduto::Registry(router);

@@ -41,10 +41,8 @@ trap 'exit 130' INT TERM
 "$BUILD/navro_dbsetup" --engine fb --database "$WORK/BENCH.FDB" --user SYSDBA --demo >/dev/null
 NAVRO_DB_PASSWORD=$PGPASSWORD "$BUILD/navro_dbsetup" --engine pg --database "$PGDB" --host "$PGHOST" --port "$PGPORT" --user "$PGUSER" --demo >/dev/null
 
-# The reservation columns the sale's checks read, and the start stock.
-PREPARE="ALTER TABLE PED_RESERVA_001 ADD DEPOSITO VARCHAR(5);
-ALTER TABLE PED_RESERVA_001 ADD LOTE VARCHAR(10);
-UPDATE PA_ITEN_001 SET QUANTIDADE = 1000000 WHERE CODIGO = '000001' AND COR = '000002' AND TAM = 'M';
+# The start stock.
+PREPARE="UPDATE PA_ITEN_001 SET QUANTIDADE = 1000000 WHERE CODIGO = '000001' AND COR = '000002' AND TAM = 'M';
 UPDATE PA_ITEN_001 SET QUANTIDADE = 300 WHERE CODIGO = '000001' AND COR = '000002' AND TAM = 'G';"
 sql_fb() { isql-fb -user SYSDBA -q "$WORK/BENCH.FDB" <<<"$1"; }
 sql_pg() { psql -q -v ON_ERROR_STOP=1 -At -d "$PGDB" -c "$1"; }

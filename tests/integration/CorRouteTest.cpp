@@ -41,7 +41,7 @@ TEST_F(CorRoutes, ListsAndLooksUpByOneOrSeveralCodes) {
   }
   auto one = Json(get("/Cor/000001"));
   EXPECT_EQ(boost::json::serialize(one),
-            R"([{"cor":"000001","descricao":"BRANCO","abreviatura":"BCO","pantone":"11-0601","ativo":"S","dt_altera":"15/01/2024"}])");
+            R"([{"cor":"000001","descricao":"BRANCO","abreviatura":"BCO","pantone":"11-0601","ativo":"S","dt_altera":"15/01/2024","grupo":""}])");
 }
 
 TEST_F(CorRoutes, PagesComeFromPaginaAndOffset) {

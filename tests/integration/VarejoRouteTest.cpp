@@ -15,22 +15,6 @@ class VarejoRoutes : public ServerWithDatabase {
  public:
   static void SetUpTestSuite() {
     StartSuite("", "", [](db::Connection& conn) {
-      // Columns of the price, colour, size, product and reservation tables
-      // that the shop's queries read.
-      for (const char* emp : {"_001", "_002"}) {
-        const std::string e = emp;
-        for (const std::string& ddl :
-             {"ALTER TABLE PRODUTO" + e + " ADD UNI_VENDA VARCHAR(6)", "ALTER TABLE CADCOR" + e + " ADD GRUPO VARCHAR(5)",
-              "ALTER TABLE TABPRECO" + e + " ADD TIPO CHAR(1)", "ALTER TABLE TABPRECO" + e + " ADD GRUPO_COR VARCHAR(5)",
-              "ALTER TABLE TABPRECO" + e + " ADD FAIXA_PRECO VARCHAR(5)",
-              "ALTER TABLE TABTAM" + e + " ADD FAIXA_PRECO VARCHAR(5)",
-              "ALTER TABLE PED_RESERVA" + e + " ADD DEPOSITO VARCHAR(5)",
-              "ALTER TABLE PED_RESERVA" + e + " ADD LOTE VARCHAR(10)"})
-          conn.execute(db::Query(ddl));
-      }
-      conn.execute(db::Query("UPDATE TABPRECO_001 SET TIPO = 'P'"));
-      conn.execute(db::Query("UPDATE PED_RESERVA_001 SET DEPOSITO = '001', LOTE = '000000'"));
-      conn.execute(db::Query("UPDATE PRODUTO_001 SET UNI_VENDA = 'PC'"));
       conn.execute(db::Query("INSERT INTO TABPRECO_PROMO_001 (REGIAO, CODIGO, TIPO, PRECO_PROMO, DT_PROMO) "
                              "VALUES ('01', '000001', 'P', 39.90, '2999-12-31')"));
     });

@@ -117,10 +117,11 @@ boost::json::array TServiceExpedicao::Post(const std::string& sBody, const std::
       po);
   if (ordem.empty()) throw std::runtime_error("pedido inválido.");
   ordem.first();
+  // Orders keep "1" for released and "0" for blocked in both statuses.
   if (utils::Trim(BuscarParametro("EXP", 40, sEmpresa)) != "S") {
-    if (FieldText(ordem, "BLOQUEIO") != "0")
+    if (FieldText(ordem, "BLOQUEIO") != "1")
       throw std::runtime_error("Pedido bloqueado no Comercial. Impossível fazer expedição.");
-    if (FieldText(ordem, "FINANCEIRO") != "0")
+    if (FieldText(ordem, "FINANCEIRO") != "1")
       throw std::runtime_error("Pedido bloqueado no Financeiro. Impossível fazer expedição.");
   }
   const std::string cliente = FieldText(ordem, "CODCLI");

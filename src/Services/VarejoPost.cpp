@@ -6,6 +6,7 @@
 #include <boost/json/object.hpp>
 
 #include "Classes/Estoque.h"
+#include "Classes/EstoqueTransacao.h"
 #include "Services/HeaderItemsBody.h"
 #include "Services/ServiceHelpers.h"
 #include "Services/Varejo.h"
@@ -152,8 +153,10 @@ boost::json::array TServiceVarejo::PostVendaVarejo(const std::string& sUsuario, 
   const bool checaEstoque = varejo::ChecaEstoque(tipo, regras);
 
   // One transaction for the whole sale: the stock rows locked, checked,
-  // written and moved together, or nothing at all.
-  Connection().startTransaction();
+  // written and moved together, or nothing at all. A sale that meets a
+  // concurrent one on a stock row (Firebird answers the one that waited with
+  // an update conflict) runs again from here.
+  classes::EmTransacao(Connection(), [&] {
   if (checaEstoque) {
     // Locks in one order for every till, so two sales never wait on each other.
     std::vector<const Linha*> ordem;
@@ -300,7 +303,7 @@ boost::json::array TServiceVarejo::PostVendaVarejo(const std::string& sUsuario, 
     Execute(obs);
   }
   GerarLogERP("LOJA", "GRAVACAO DA VENDA " + numero, TOperacaoLog::oplInclusao, numero, "API", sEmpresa);
-  Connection().commit();
+  });
   return bj::array{bj::object{{"resultado", isVenda ? "Venda gravada com sucesso" : "Orçamento gravado com sucesso"},
                               {"codven", numero}}};
 }

@@ -1,6 +1,6 @@
 // Packing boxes of orders and listing them, on the real server. Each test
 // packs its own order (made in the suite's set-up: commercially and
-// financially released, "0") so that the tests leave each other alone.
+// financially released, "1") so that the tests leave each other alone.
 #include <algorithm>
 #include <thread>
 
@@ -24,7 +24,7 @@ void AddOrders(db::Connection& conn) {
   };
   for (const char* numero : {"E0001", "E0002", "E0003", "E0004", "E0005", "E0006"})
     conn.execute(db::Query(std::string("INSERT INTO PEDIDO_001 (NUMERO, CODCLI, BLOQUEIO, FINANCEIRO) VALUES ('") +
-                           numero + "', '000001', '0', " + (std::string(numero) == "E0006" ? "'1'" : "'0'") + ")"));
+                           numero + "', '000001', '1', " + (std::string(numero) == "E0006" ? "'0'" : "'1'") + ")"));
   for (const Line& l : lines)
     conn.execute(db::Query(std::string("INSERT INTO PED_ITEN_001 (NUMERO, CODIGO, COR, TAM, QTDE, ORDEM, QUALIDADE) "
                                        "VALUES ('") +
@@ -99,7 +99,7 @@ TEST_F(ExpedicaoRoutes, HeaderFaultsAreRefusedBeforeAnythingIsWritten) {
       {R"([{"funcionario":"000002","itens":[]}])", "pedido inválido."},
       {R"([{"pedido":"E0001","itens":[]}])", "funcionario inválido."},
       {Body("X9999", item), "pedido inválido."},
-      {Body("00001", item), "Pedido bloqueado no Comercial. Impossível fazer expedição."},
+      {Body("00003", item), "Pedido bloqueado no Comercial. Impossível fazer expedição."},
       {Body("E0006", item), "Pedido bloqueado no Financeiro. Impossível fazer expedição."},
       {Body("E0001", item, R"(,"caixa":"999999")"), "caixa inválida."},
       {Body("E0001", item, R"(,"tp_caixa":"XYZ")"), "tp_caixa inválido."},
@@ -129,7 +129,7 @@ TEST_F(ExpedicaoRoutes, UnreleasedReservationsStopShippingOnlyWhenTheCompanyAsks
     EXPECT_EQ(ErrorOf(r), "Não foi possível processar expedição: Reserva do pedido não liberada para expedição. "
                           "Impossível continuar.");
   }
-  Param bloqueados("EXP", 40, "S");  // a blocked order (00001 is "1") ships too
+  Param bloqueados("EXP", 40, "S");  // the status check is off: any order ships
   connect()->execute(db::Query("DELETE FROM PED_RESERVA_001 WHERE NUMERO = 'E0001'"));
   auto r = Pack(Body("00001", Item("9999999999999", 1)));
   ASSERT_EQ(r.status, 200) << r.body;

@@ -79,3 +79,34 @@ measure() {
   # Non-2xx answers plus connect, read, write and timeout errors.
   ERRORS=$(awk '/Non-2xx/ {n += $NF} /Socket errors/ {gsub(",", ""); n += $4 + $6 + $8 + $10} END {print n + 0}' "$out")
 }
+
+# start_demo_server ENGINE [INI_TEXT]   runs $BUILD/NAVROServidorAPL from its own
+#                                       folder under $WORK on the demo database of
+#                                       ENGINE (fb: $WORK/BENCH.FDB, pg: $PGDB on
+#                                       $PGHOST:$PGPORT), pooled; INI_TEXT is added
+#                                       to its VX.ini. Sets SERVER and URL and
+#                                       waits until it answers.
+start_demo_server() {
+  local engine=$1 extra=${2:-} port banco
+  port=$(free_port)
+  mkdir -p "$WORK/$engine"
+  cp "$BUILD/NAVROServidorAPL" "$WORK/$engine/"
+  if [ "$engine" = fb ]; then
+    banco="Banco=FIREBIRD
+Servidor=
+base=$WORK/BENCH.FDB
+usuario=SYSDBA"
+  else
+    banco="Banco=POSTGRES
+Servidor=$PGHOST:$PGPORT
+base=$PGDB
+usuario=$PGUSER
+senha=$PGPASSWORD"
+  fi
+  printf '[Servico2]\nPorta=%s\nEmpresa=001\n[Banco]\n%s\nPool=S\n%s' "$port" "$banco" "$extra" > "$WORK/$engine/VX.ini"
+  "$WORK/$engine/NAVROServidorAPL" >"$WORK/$engine.log" 2>&1 &
+  SERVER=$!
+  track_process "$SERVER"
+  URL="http://127.0.0.1:$port"
+  wait_http "$SERVER" "$URL/TesteConexao" "$WORK/$engine.log" "server ($engine)"
+}

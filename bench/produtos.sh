@@ -50,34 +50,8 @@ mkdir -p bench/results
 report() { printf '%-46s %10s %9s %9s %s\n' "$@" | tee -a "$RESULTS"; }
 report case requests/s p50_ms p99_ms errors
 
-start_server() {  # engine
-  local engine=$1 port banco
-  port=$(free_port)
-  mkdir -p "$WORK/$engine"
-  cp "$BUILD/NAVROServidorAPL" "$WORK/$engine/"
-  if [ "$engine" = fb ]; then
-    banco="Banco=FIREBIRD
-Servidor=
-base=$WORK/BENCH.FDB
-usuario=SYSDBA"
-  else
-    banco="Banco=POSTGRES
-Servidor=$PGHOST:$PGPORT
-base=$PGDB
-usuario=$PGUSER
-senha=$PGPASSWORD"
-  fi
-  printf '[Servico2]\nPorta=%s\nEmpresa=001\n[Banco]\n%s\nPool=S\n[Caminho]\npath=%s\n' \
-    "$port" "$banco" "$WORK/pictures" > "$WORK/$engine/VX.ini"
-  "$WORK/$engine/NAVROServidorAPL" >"$WORK/$engine.log" 2>&1 &
-  SERVER=$!
-  track_process "$SERVER"
-  URL="http://127.0.0.1:$port"
-  wait_http "$SERVER" "$URL/TesteConexao" "$WORK/$engine.log" "server ($engine)"
-}
-
 for engine in fb pg; do
-  start_server "$engine"
+  start_demo_server "$engine" "$(printf '[Caminho]\npath=%s\n' "$WORK/pictures")"
   for target in "/Produto/Imagem/000001" "/Produto/Imagem/000001?img_padrao=S" \
                 "/Produto?data=01/01/2000" "/ProdutoLista?data=01/01/2000"; do
     curl -sf -o /dev/null -H "token: $TOKEN" "$URL$target" ||

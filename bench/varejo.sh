@@ -85,34 +85,9 @@ mkdir -p bench/results
 report() { printf '%-28s %10s %9s %9s %8s %s\n' "$@" | tee -a "$RESULTS"; }
 report case requests/s p50_ms p99_ms errors totals
 
-start_server() {  # engine
-  local engine=$1 port banco
-  port=$(free_port)
-  mkdir -p "$WORK/$engine"
-  cp "$BUILD/NAVROServidorAPL" "$WORK/$engine/"
-  if [ "$engine" = fb ]; then
-    banco="Banco=FIREBIRD
-Servidor=
-base=$WORK/BENCH.FDB
-usuario=SYSDBA"
-  else
-    banco="Banco=POSTGRES
-Servidor=$PGHOST:$PGPORT
-base=$PGDB
-usuario=$PGUSER
-senha=$PGPASSWORD"
-  fi
-  printf '[Servico2]\nPorta=%s\nEmpresa=001\n[Banco]\n%s\nPool=S\n' "$port" "$banco" > "$WORK/$engine/VX.ini"
-  "$WORK/$engine/NAVROServidorAPL" >"$WORK/$engine.log" 2>&1 &
-  SERVER=$!
-  track_process "$SERVER"
-  URL="http://127.0.0.1:$port"
-  wait_http "$SERVER" "$URL/TesteConexao" "$WORK/$engine.log" "server ($engine)"
-}
-
 for engine in fb pg; do
   before=$(totals_$engine)
-  start_server "$engine"
+  start_demo_server "$engine"
   measure "$WORK/wrk.txt" -s "$WORK/post.lua" "$URL"
   stop_process "$SERVER"
   after=$(totals_$engine)

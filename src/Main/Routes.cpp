@@ -35,6 +35,7 @@
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
 #include "Controllers/MedidaProduto.h"
+#include "Controllers/OP.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
 #include "Controllers/OrdemTinturaria.h"
@@ -84,6 +85,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Cor::Registry(router);
   controllers::Operacao::Registry(router);
   controllers::Processo::Registry(router);
+  controllers::OP::Registry(router);
   controllers::Etiqueta::Registry(router);
   controllers::Colecao::Registry(router);
   controllers::Aplicacao::Registry(router);

@@ -3,6 +3,7 @@
 #include "Controllers/Acesso.h"
 #include "Controllers/AcessoEmpresa.h"
 #include "Controllers/Aplicacao.h"
+#include "Controllers/ApontamentoOP.h"
 #include "Controllers/Autenticacao.h"
 #include "Controllers/CRM.h"
 #include "Controllers/Caixa.h"
@@ -105,6 +106,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::FaixaTamanho::Registry(router);
   controllers::Material::Registry(router);
   controllers::Log::Registry(router);
+  controllers::ApontamentoOP::Registry(router);
   controllers::Server::Registry(router);
   controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);

@@ -3,6 +3,7 @@
 #include "Controllers/Acesso.h"
 #include "Controllers/AcessoEmpresa.h"
 #include "Controllers/Aplicacao.h"
+#include "Controllers/ApontamentoOP.h"
 #include "Controllers/Autenticacao.h"
 #include "Controllers/CRM.h"
 #include "Controllers/Caixa.h"
@@ -35,6 +36,7 @@
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
 #include "Controllers/MedidaProduto.h"
+#include "Controllers/OP.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
 #include "Controllers/OrdemTinturaria.h"
@@ -84,6 +86,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Cor::Registry(router);
   controllers::Operacao::Registry(router);
   controllers::Processo::Registry(router);
+  controllers::OP::Registry(router);
   controllers::Etiqueta::Registry(router);
   controllers::Colecao::Registry(router);
   controllers::Aplicacao::Registry(router);
@@ -103,6 +106,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::FaixaTamanho::Registry(router);
   controllers::Material::Registry(router);
   controllers::Log::Registry(router);
+  controllers::ApontamentoOP::Registry(router);
   controllers::Server::Registry(router);
   controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);

@@ -54,6 +54,7 @@
 #include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
 #include "Controllers/Transportadora.h"
+#include "Controllers/TipoInspecao.h"
 #include "Controllers/Usuario.h"
 #include "Controllers/Varejo.h"
 
@@ -112,6 +113,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::AcessoEmpresa::Registry(router);
   controllers::Local::Registry(router);
   controllers::Autenticacao::Registry(router);
+  controllers::TipoInspecao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
   controllers::Varejo::Registry(router);

@@ -35,6 +35,7 @@
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
 #include "Controllers/MedidaProduto.h"
+#include "Controllers/Inspecao.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
 #include "Controllers/OrdemTinturaria.h"
@@ -83,6 +84,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Status::Registry(router);
   controllers::Combinacao::Registry(router);
   controllers::Cor::Registry(router);
+  controllers::Inspecao::Registry(router);
   controllers::Operacao::Registry(router);
   controllers::Processo::Registry(router);
   controllers::Etiqueta::Registry(router);

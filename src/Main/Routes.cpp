@@ -36,6 +36,7 @@
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
 #include "Controllers/MedidaProduto.h"
+#include "Controllers/Inspecao.h"
 #include "Controllers/OP.h"
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
@@ -56,6 +57,7 @@
 #include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
 #include "Controllers/Transportadora.h"
+#include "Controllers/TipoInspecao.h"
 #include "Controllers/Usuario.h"
 #include "Controllers/Varejo.h"
 
@@ -84,6 +86,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Status::Registry(router);
   controllers::Combinacao::Registry(router);
   controllers::Cor::Registry(router);
+  controllers::Inspecao::Registry(router);
   controllers::Operacao::Registry(router);
   controllers::Processo::Registry(router);
   controllers::OP::Registry(router);
@@ -116,6 +119,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::AcessoEmpresa::Registry(router);
   controllers::Local::Registry(router);
   controllers::Autenticacao::Registry(router);
+  controllers::TipoInspecao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
   controllers::Varejo::Registry(router);

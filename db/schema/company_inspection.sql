@@ -1,0 +1,84 @@
+-- Quality inspection tables of one company.
+
+-- One row per defect found in an inspection; LANCAMENTO numbers the
+-- inspection, NUMERO is the production order, ARTIGO the order's product and
+-- CODIGO the defect.
+CREATE TABLE DEF_MOV{EMP} (
+  LANCAMENTO VARCHAR(6) NOT NULL,
+  NUMERO VARCHAR(10) NOT NULL,
+  CODIGO VARCHAR(10),
+  ARTIGO VARCHAR(15),
+  INSPETOR VARCHAR(10),
+  REVISOR VARCHAR(10),
+  COR VARCHAR(10),
+  TAM VARCHAR(6),
+  DT_LAN DATE,
+  SETOR VARCHAR(5),
+  LOTE VARCHAR(10),
+  PARTE VARCHAR(5),
+  MOV INTEGER,
+  QTDE NUMERIC(15,3),
+  OBSERVACAO VARCHAR(200)
+);
+CREATE INDEX IDX_DEF_MOV_LANC{EMP} ON DEF_MOV{EMP} (LANCAMENTO);
+CREATE INDEX IDX_DEF_MOV_NUMERO{EMP} ON DEF_MOV{EMP} (NUMERO);
+
+-- Free fields of a production order: detail fields of an inspection (TIPO
+-- 'M') and checklist answers (TIPO 'I').
+-- Detail rows carry the inspection number in DESCRICAO3, checklist rows in
+-- NUMERO (their DESCRICAO2 holds the order).
+CREATE TABLE OF2{EMP} (
+  NUMERO VARCHAR(10) NOT NULL,
+  CODIGO VARCHAR(15),
+  SETOR VARCHAR(5),
+  PARTE VARCHAR(5),
+  MOV INTEGER,
+  TIPO CHAR(1) NOT NULL,
+  CAMPO VARCHAR(60),
+  DATA DATE,
+  DESCRICAO VARCHAR(200),
+  DESCRICAO2 VARCHAR(200),
+  DESCRICAO3 VARCHAR(200)
+);
+CREATE INDEX IDX_OF2_NUMERO{EMP} ON OF2{EMP} (NUMERO, TIPO);
+
+-- Values measured in an inspection (LANCAMENTO) of a production order.
+CREATE TABLE DEF_MEDIDAS{EMP} (
+  LANCAMENTO VARCHAR(6) NOT NULL,
+  NUMERO VARCHAR(10) NOT NULL,
+  CODIGO VARCHAR(15),
+  PARTE VARCHAR(5),
+  ORDEM INTEGER,
+  TAM VARCHAR(6),
+  PECA INTEGER,
+  MEDIDA NUMERIC(9,2)
+);
+CREATE INDEX IDX_DEF_MEDIDAS_LANC{EMP} ON DEF_MEDIDAS{EMP} (LANCAMENTO);
+
+-- Standard free fields: checklists of inspection types ("I" + type code) and
+-- inspection detail fields (codes beginning with neither "I" nor "T").
+CREATE TABLE OFPADRAO{EMP} (
+  CODIGO VARCHAR(10) NOT NULL,
+  CAMPO VARCHAR(60) NOT NULL,
+  DESCRICAO VARCHAR(200),
+  ORDEM INTEGER,
+  PRIMARY KEY (CODIGO, CAMPO)
+);
+
+-- Inspection types.
+CREATE TABLE DEF_TIPO{EMP} (
+  CODIGO VARCHAR(5) NOT NULL,
+  DESCRICAO VARCHAR(60),
+  PRIMARY KEY (CODIGO)
+);
+
+-- Sampling plan of an inspection type: a lot of QTDE_MIN..QTDE_MAX pieces is
+-- inspected on QTDE_AMOSTRA pieces, accepting up to QTDE_DEF defects.
+CREATE TABLE INSP_AMOSTRA{EMP} (
+  TIPO_INSP VARCHAR(5) NOT NULL,
+  QTDE_MIN INTEGER NOT NULL,
+  QTDE_MAX INTEGER,
+  QTDE_AMOSTRA INTEGER,
+  QTDE_DEF INTEGER,
+  PRIMARY KEY (TIPO_INSP, QTDE_MIN)
+);

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include <boost/json/array.hpp>
+
+#include "Providers/Connection.h"
+
+namespace navro::services {
+
+// Quality inspections uploaded by the inspectors' mobile client.
+class TServiceInspecao : public providers::TProviderConnection {
+ public:
+  // Writes the inspection of the body's first object: "defeitos" (required;
+  // the object's non-blank values of DEF_MOV's columns override theirs),
+  // optional "detalhes", "checklist" and "medidas", under the next
+  // inspection number, in one transaction; detail names new to the standard
+  // fields are added to them. Every input is checked before anything is
+  // written or numbered. Answers [{"resultado", "lancamento"}].
+  boost::json::array Post(const std::string& body, const std::string& empresa);
+  // Stores the Base64 photographs of the body's first object (see
+  // PlanInspectionPhotos) under "arquivos/inspecao" beside the executable.
+  // Every name and image is checked before the first file is written; each
+  // file is written whole or not at all. Answers [{"executou": "true"}].
+  boost::json::array PostImagem(const std::string& numero, const std::string& body);
+};
+
+}  // namespace navro::services

@@ -110,3 +110,31 @@ senha=$PGPASSWORD"
   URL="http://127.0.0.1:$port"
   wait_http "$SERVER" "$URL/TesteConexao" "$WORK/$engine.log" "server ($engine)"
 }
+
+# prepare_demo_benchmark NAME [TARGETS...]
+#   installs what is missing, starts PostgreSQL, builds the Release server
+#   (and TARGETS) in $BUILD, makes $WORK and two demo databases ($WORK/BENCH.FDB
+#   and $PGDB), and drops both at exit.
+prepare_demo_benchmark() {
+  local name=$1; shift
+  bash scripts/install-deps.sh
+  bash scripts/start-postgres.sh >/dev/null
+  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)" --target NAVROServidorAPL navro_dbsetup "$@" >/dev/null
+  ulimit -n 65536 2>/dev/null || true
+  export PGHOST=${NAVRO_PG_HOST:-localhost} PGPORT=${NAVRO_PG_PORT:-55432}
+  export PGUSER=${NAVRO_PG_USER:-navro} PGPASSWORD=${NAVRO_PG_PASSWORD:-navro}
+  WORK=$(mktemp -d "/tmp/navro-$name.XXXXXX")
+  PGDB=navro_bench_${name}_$$
+  trap _cleanup_demo_benchmark EXIT
+  trap 'exit 130' INT TERM
+  "$BUILD/navro_dbsetup" --engine fb --database "$WORK/BENCH.FDB" --user SYSDBA --demo >/dev/null
+  NAVRO_DB_PASSWORD=$PGPASSWORD "$BUILD/navro_dbsetup" --engine pg --database "$PGDB" --host "$PGHOST" \
+    --port "$PGPORT" --user "$PGUSER" --demo >/dev/null
+}
+
+_cleanup_demo_benchmark() {
+  stop_tracked
+  dropdb --if-exists "$PGDB" 2>/dev/null || true
+  rm -rf "$WORK"
+}

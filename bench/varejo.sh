@@ -21,25 +21,7 @@ BUILD=${BUILD_DIR:-build-foundation}
 TOKEN=demo-token-001
 source bench/common.sh
 
-bash scripts/install-deps.sh
-bash scripts/start-postgres.sh >/dev/null
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target NAVROServidorAPL navro_dbsetup >/dev/null
-ulimit -n 65536 2>/dev/null || true
-
-export PGHOST=${NAVRO_PG_HOST:-localhost} PGPORT=${NAVRO_PG_PORT:-55432} PGUSER=${NAVRO_PG_USER:-navro} PGPASSWORD=${NAVRO_PG_PASSWORD:-navro}
-WORK=$(mktemp -d /tmp/navro-varejo.XXXXXX)
-PGDB=navro_bench_varejo_$$
-cleanup() {
-  stop_tracked
-  dropdb --if-exists "$PGDB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-"$BUILD/navro_dbsetup" --engine fb --database "$WORK/BENCH.FDB" --user SYSDBA --demo >/dev/null
-NAVRO_DB_PASSWORD=$PGPASSWORD "$BUILD/navro_dbsetup" --engine pg --database "$PGDB" --host "$PGHOST" --port "$PGPORT" --user "$PGUSER" --demo >/dev/null
+prepare_demo_benchmark varejo
 
 # The start stock.
 PREPARE="UPDATE PA_ITEN_001 SET QUANTIDADE = 1000000 WHERE CODIGO = '000001' AND COR = '000002' AND TAM = 'M';

@@ -1,5 +1,5 @@
--- Demo inspection data of one company, rendered once per demo company:
---   inspection types 01 (two sampling rows, a two-question checklist) and
+-- Demo quality check data of one company, rendered once per demo company:
+--   check types 01 (two sampling rows, a two-question checklist) and
 --   02 (no sampling rows, no checklist);
 --   one known detail field "LOTE FORNECEDOR" (code 001, ORDEM 1) and a
 --   row of another kind ("T") that is no detail field.
@@ -15,7 +15,7 @@ INSERT INTO OFPADRAO{EMP} (CODIGO, CAMPO, DESCRICAO, ORDEM) VALUES ('I01', 'ETIQ
 INSERT INTO OFPADRAO{EMP} (CODIGO, CAMPO, DESCRICAO, ORDEM) VALUES ('001', 'LOTE FORNECEDOR', '', 1);
 INSERT INTO OFPADRAO{EMP} (CODIGO, CAMPO, DESCRICAO, ORDEM) VALUES ('T01', 'TECIDO', '', 7);
 
--- An inspection of order 000001: two defects, its details and two measures.
+-- A quality check of order 000001: two defects, its details and two measures.
 INSERT INTO DEF_MOV{EMP} (LANCAMENTO, NUMERO, CODIGO, ARTIGO, INSPETOR, REVISOR, COR, TAM, DT_LAN, SETOR, LOTE, PARTE, MOV, QTDE, OBSERVACAO) VALUES ('000001', '000001', '001', '000004', 'DEMO', 'DEMO', '000002', 'M', '2024-05-24', '002', '000000', '001', 1, 2.000, 'COSTURA SOLTA');
 INSERT INTO DEF_MOV{EMP} (LANCAMENTO, NUMERO, CODIGO, ARTIGO, INSPETOR, REVISOR, COR, TAM, DT_LAN, SETOR, LOTE, PARTE, MOV, QTDE, OBSERVACAO) VALUES ('000001', '000001', '002', '000004', 'DEMO', 'DEMO', '000002', 'G', '2024-05-24', '002', '000000', '001', 1, 1.000, 'MANCHA');
 INSERT INTO OF2{EMP} (NUMERO, CODIGO, SETOR, PARTE, MOV, TIPO, CAMPO, DATA, DESCRICAO) VALUES ('000001', '000004', '002', '001', 1, 'D', 'LOTE DO TECIDO', '2024-05-24', 'L-2024-18');

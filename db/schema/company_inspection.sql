@@ -1,7 +1,7 @@
--- Quality inspection tables of one company.
+-- Quality check tables of one company.
 
--- One row per defect found in an inspection; LANCAMENTO numbers the
--- inspection, NUMERO is the production order, ARTIGO the order's product and
+-- One row per defect found in a quality check; LANCAMENTO numbers the
+-- quality check, NUMERO is the production order, ARTIGO the order's product and
 -- CODIGO the defect.
 CREATE TABLE DEF_MOV{EMP} (
   LANCAMENTO VARCHAR(6) NOT NULL,
@@ -23,9 +23,9 @@ CREATE TABLE DEF_MOV{EMP} (
 CREATE INDEX IDX_DEF_MOV_LANC{EMP} ON DEF_MOV{EMP} (LANCAMENTO);
 CREATE INDEX IDX_DEF_MOV_NUMERO{EMP} ON DEF_MOV{EMP} (NUMERO);
 
--- Free fields of a production order: detail fields of an inspection (TIPO
+-- Free fields of a production order: detail fields of a quality check (TIPO
 -- 'M') and checklist answers (TIPO 'I').
--- Detail rows carry the inspection number in DESCRICAO3, checklist rows in
+-- Detail rows carry the quality check number in DESCRICAO3, checklist rows in
 -- NUMERO (their DESCRICAO2 holds the order).
 CREATE TABLE OF2{EMP} (
   NUMERO VARCHAR(10) NOT NULL,
@@ -42,7 +42,7 @@ CREATE TABLE OF2{EMP} (
 );
 CREATE INDEX IDX_OF2_NUMERO{EMP} ON OF2{EMP} (NUMERO, TIPO);
 
--- Values measured in an inspection (LANCAMENTO) of a production order.
+-- Values measured in a quality check (LANCAMENTO) of a production order.
 CREATE TABLE DEF_MEDIDAS{EMP} (
   LANCAMENTO VARCHAR(6) NOT NULL,
   NUMERO VARCHAR(10) NOT NULL,
@@ -55,8 +55,8 @@ CREATE TABLE DEF_MEDIDAS{EMP} (
 );
 CREATE INDEX IDX_DEF_MEDIDAS_LANC{EMP} ON DEF_MEDIDAS{EMP} (LANCAMENTO);
 
--- Standard free fields: checklists of inspection types ("I" + type code) and
--- inspection detail fields (codes beginning with neither "I" nor "T").
+-- Standard free fields: checklists of check types ("I" + type code) and
+-- quality check detail fields (codes beginning with neither "I" nor "T").
 CREATE TABLE OFPADRAO{EMP} (
   CODIGO VARCHAR(10) NOT NULL,
   CAMPO VARCHAR(60) NOT NULL,
@@ -65,15 +65,15 @@ CREATE TABLE OFPADRAO{EMP} (
   PRIMARY KEY (CODIGO, CAMPO)
 );
 
--- Inspection types.
+-- Check types.
 CREATE TABLE DEF_TIPO{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
   PRIMARY KEY (CODIGO)
 );
 
--- Sampling plan of an inspection type: a lot of QTDE_MIN..QTDE_MAX pieces is
--- inspected on QTDE_AMOSTRA pieces, accepting up to QTDE_DEF defects.
+-- Sampling plan of a check type: a lot of QTDE_MIN..QTDE_MAX pieces is
+-- checked on QTDE_AMOSTRA pieces, accepting up to QTDE_DEF defects.
 CREATE TABLE INSP_AMOSTRA{EMP} (
   TIPO_INSP VARCHAR(5) NOT NULL,
   QTDE_MIN INTEGER NOT NULL,

@@ -94,13 +94,18 @@ CREATE TABLE COLECAO_ITEN{EMP} (
   PRIMARY KEY (COLECAO, TIPO, CODIGO)
 );
 
--- Production sectors (the flow of a product through the plant).
+-- Production sectors (the flow of a product through the plant). BAIXALIVRE
+-- 'S': the sector takes pieces in any order of a free-routing flow; DIAS is
+-- its lead time in working days, DIAS_SEMANA its working days per week.
 CREATE TABLE CADFLUXO{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
   TIPO CHAR(1),
   BAIXAMOV CHAR(1),
   ORDEM INTEGER,
+  BAIXALIVRE CHAR(1),
+  DIAS INTEGER,
+  DIAS_SEMANA INTEGER,
   PRIMARY KEY (CODIGO)
 );
 
@@ -165,6 +170,7 @@ CREATE TABLE REGIAO{EMP} (
   REGIAO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
   LIBERADO CHAR(1),
+  PADRAO CHAR(1),
   PRIMARY KEY (REGIAO)
 );
 
@@ -216,6 +222,9 @@ CREATE TABLE MATERIAL{EMP} (
   PRECO NUMERIC(15,4),
   DT_CADASTRO DATE,
   DT_ALTERA DATE,
+  LARGURA NUMERIC(9,3),
+  GRAMATURA NUMERIC(9,3),
+  CODCLI VARCHAR(10),
   PRIMARY KEY (CODIGO)
 );
 
@@ -353,12 +362,14 @@ CREATE TABLE COMBINACAO{EMP} (
   PRIMARY KEY (CODIGO, ORDEM, PARTE, TIPO)
 );
 
--- Kinds of product part (front, back, sleeve...).
+-- Kinds of product part (front, back, sleeve...). BAIXA 'S': finishing the
+-- part's flow turns the order's open quantity into finished quantity.
 CREATE TABLE TIPO_APL{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
   PRINCIPAL CHAR(1),
   ESTOQUE CHAR(1),
+  BAIXA CHAR(1),
   PRIMARY KEY (CODIGO)
 );
 
@@ -394,6 +405,7 @@ CREATE TABLE PESSOAL{EMP} (
   SETOR VARCHAR(5),
   ATIVO CHAR(1),
   DT_ADMISSAO DATE,
+  MINUTO NUMERIC(9,4),
   FOTO @BINARY@,
   PRIMARY KEY (CODIGO)
 );

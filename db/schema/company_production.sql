@@ -33,6 +33,7 @@ CREATE TABLE FACCAO{EMP} (
   QUANT_I INTEGER DEFAULT 0 NOT NULL,
   QUANT_F INTEGER DEFAULT 0 NOT NULL,
   UNITARIO NUMERIC(15,4),
+  PRECO NUMERIC(15,4),
   DT_R DATE,
   DT_S DATE,
   PRIMARY KEY (IDENTIFICADOR)
@@ -96,7 +97,10 @@ CREATE TABLE PCP_MOV{EMP} (
 CREATE INDEX IDX_PCP_MOV_NUMERO{EMP} ON PCP_MOV{EMP} (NUMERO, PARTE, SETOR);
 
 -- Machine time postings of an order: who ran which machine when, why, and
--- how many good (QTDE) and defective (QTDE_DEF) pieces came out.
+-- how many good (QTDE) and defective (QTDE_DEF) pieces came out. Shop-floor
+-- postings also name the work item (CODIGO component, POSICAO, PRODUTO,
+-- PROGRAMACAO, MAQUINA the sector); SITUACAO 'I' marks an open posting.
+-- Clock times are "HH:MM:SS" texts, HR_TOTAL the elapsed decimal hours.
 CREATE TABLE OF_TEMPO{EMP} (
   NUMERO VARCHAR(10) NOT NULL,
   CODIGO VARCHAR(15),
@@ -104,7 +108,11 @@ CREATE TABLE OF_TEMPO{EMP} (
   CODFUN VARCHAR(10),
   HR_INICIO VARCHAR(8),
   HR_FIM VARCHAR(8),
-  HR_TOTAL VARCHAR(8),
+  HR_TOTAL NUMERIC(9,4),
+  POSICAO VARCHAR(5),
+  PRODUTO VARCHAR(15),
+  PROGRAMACAO VARCHAR(10),
+  SITUACAO CHAR(1),
   MAQUINA VARCHAR(10),
   MOTIVO VARCHAR(5),
   TURNO VARCHAR(5),

@@ -23,6 +23,13 @@ void Registry(http::Router& router) {
                       return s.Get(in.query("emissao"), in.pathThenQuery("numero"), in.query("tipo"),
                                    in.query("impof"), in.empresa());
                     });
+  Route<TServiceOP>(router, {"GET /OP/Consumos/:numero", "GET /BuscarConsumos"},
+                    "Não foi possível buscar consumos da OP: ", kSingle, [](TServiceOP& s, const Inputs& in) {
+                      const std::string& numero = Required(in.pathThenQuery("numero"), "numero");
+                      const std::string& setor = Required(in.query("setor"), "setor");
+                      return s.GetConsumos(numero, setor, in.query("lote"), in.query("insumo"), in.query("cor_i"),
+                                           in.empresa());
+                    });
   Route<TServiceOP>(router, {"GET /OP/Movimento/:numero", "GET /BuscarMovimentacaoOP"},
                     "Não foi possível buscar movimentação de OP: ", kSingle, [](TServiceOP& s, const Inputs& in) {
                       const std::string& numero = Required(in.pathThenQuery("numero"), "numero");
@@ -30,6 +37,9 @@ void Registry(http::Router& router) {
                       const std::string& setor = Required(in.query("setor"), "setor");
                       return s.GetMovimentacao(numero, parte, setor, in.query("codcli"), in.empresa());
                     });
+  // The path's number is not used: the body names the order.
+  Route<TServiceOP>(router, {"POST /OP/Movimento/:numero", "POST /MovimentarOP"}, "Não foi possível movimentar OP: ",
+                    kSingle, [](TServiceOP& s, const Inputs& in) { return s.Post(in.body(), in.empresa()); });
 }
 
 }  // namespace navro::controllers::OP

@@ -139,4 +139,24 @@ bj::array TServiceOP::GetMovimentacao(const std::string& sNumero, const std::str
                               {"itens", std::move(rows)}}};
 }
 
+bj::array TServiceOP::GetConsumos(const std::string& sNumero, const std::string& sSetor, const std::string& sLote,
+                                  const std::string& sInsumo, const std::string& sCor_i, const std::string& sEmpresa) {
+  SqlParams p;
+  std::string sql =
+      "SELECT DISTINCT PCPFTOF.PARTE, PCPFTOF.INSUMO, PCPFTOF.COR_I, MAT_ITEN.LOTE, MATERIAL.LARGURA,\n"
+      "MATERIAL.GRAMATURA, MATERIAL.CODCLI, (PCPFTOF.CONSUMO * OF1.ATIVOS) AS CONSUMO\n"
+      "FROM " + DBLocal("OF1", sEmpresa) + " OF1\n"
+      "LEFT JOIN " + DBLocal("PCPFTOF", sEmpresa) + " PCPFTOF ON (PCPFTOF.NUMERO = OF1.NUMERO)\n"
+      "LEFT JOIN " + DBLocal("MATERIAL", sEmpresa) + " MATERIAL ON (MATERIAL.CODIGO = PCPFTOF.INSUMO)\n"
+      "LEFT JOIN " + DBLocal("MAT_ITEN", sEmpresa) +
+      " MAT_ITEN ON (MAT_ITEN.CODIGO = PCPFTOF.INSUMO AND MAT_ITEN.COR = PCPFTOF.COR_I)\n"
+      "WHERE 1=1";
+  if (!Blank(sNumero)) sql += "\nAND OF1.NUMERO = " + p(sNumero);
+  if (!Blank(sSetor)) sql += "\nAND PCPFTOF.SETOR = " + p(sSetor);
+  if (!Blank(sLote)) sql += "\nAND MAT_ITEN.LOTE = " + p(sLote);
+  if (!Blank(sInsumo)) sql += "\nAND PCPFTOF.INSUMO = " + p(sInsumo);
+  if (!Blank(sCor_i)) sql += "\nAND PCPFTOF.COR_I = " + p(sCor_i);
+  return RowsOrNotFound(Open(PrepareSQL(sql), p));
+}
+
 }  // namespace navro::services

@@ -1,6 +1,5 @@
 // Moving the pieces of a production order from one sector to the next.
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>

@@ -139,7 +139,7 @@ TEST_F(MasterDataAReads, RowsCarryTheColumnsOfTheirMember) {
       {"/Prazo/001", {"prazo", "descricao", "dias", "nrpar", "ativo"}},
       {"/Condicao/001", {"codigo", "descricao", "descmax", "tabela", "prazoini", "nrdia", "diave", "nrpar"}},
       {"/Transportadora/000001", {"codigo", "descricao", "ativo"}},
-      {"/Regiao/001", {"regiao", "descricao", "liberado"}},
+      {"/Regiao/001", {"regiao", "descricao", "liberado", "padrao"}},
   };
   for (const auto& c : cases) {
     auto r = get(c.target);

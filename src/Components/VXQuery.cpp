@@ -115,7 +115,7 @@ std::int64_t TVXQuery::ExecSQL() {
   const db::Query q = Statement();
   timeLimitMs_ = TempoLimite ? database.TimeLimitMs() : 0;
   try {
-    if (database.Driver() != db::Dialect::PG) database.StartTransaction();
+    database.StartTransaction();  // also on PG: the database never commits by itself
     return database.Connection().execute(q);
   } catch (const std::exception& e) {
     const std::string message = e.what();
@@ -133,7 +133,7 @@ std::int64_t TVXQuery::TryExecSQL() {
   for (int attempt = 1;; ++attempt) {
     if (attempt > 1) wait_(kRetryWait);
     try {
-      if (database.Driver() != db::Dialect::PG) database.StartTransaction();
+      database.StartTransaction();  // also on PG: the database never commits by itself
       return database.Connection().execute(q);
     } catch (const std::exception& e) {
       const std::string message = e.what();

@@ -4,22 +4,20 @@
 #include <optional>
 #include <stdexcept>
 
-#include "Providers/SqlLiterals.h"
+#include "Providers/PrepareSQLSteps.h"
 #include "Utils/DateText.h"
 #include "Utils/Text.h"
 
 namespace navro::providers {
 
-namespace {
+namespace dialect {
 
 using db::Dialect;
 constexpr std::size_t npos = std::string::npos;
 
-bool IsBlankOrBreak(char c) { return c == ' ' || c == '\n' || c == '\r'; }
+static bool IsBlankOrBreak(char c) { return c == ' ' || c == '\n' || c == '\r'; }
 
-// Replaces every occurrence of `from` (compared without regard to ASCII case)
-// at or after `start`.
-void ReplaceAllNoCase(std::string& s, std::string_view from, std::string_view to, std::size_t start = 0) {
+void ReplaceAllNoCase(std::string& s, std::string_view from, std::string_view to, std::size_t start) {
   if (from.empty()) return;
   std::string out;
   std::size_t pos = start, last = 0;
@@ -35,7 +33,7 @@ void ReplaceAllNoCase(std::string& s, std::string_view from, std::string_view to
 }
 
 // The same, compared exactly.
-void ReplaceAllFrom(std::string& s, std::string_view from, std::string_view to, std::size_t start) {
+static void ReplaceAllFrom(std::string& s, std::string_view from, std::string_view to, std::size_t start) {
   std::size_t pos = start;
   while ((pos = s.find(from, pos)) != npos) {
     s.replace(pos, from.size(), to);
@@ -43,7 +41,7 @@ void ReplaceAllFrom(std::string& s, std::string_view from, std::string_view to, 
   }
 }
 
-std::string LineBreaksAsSpaces(std::string_view s) {
+static std::string LineBreaksAsSpaces(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
@@ -52,8 +50,6 @@ std::string LineBreaksAsSpaces(std::string_view s) {
 
 // ---- 1. SUBSTRING(e FROM s FOR n) -> SUBSTR(e,s,n) ------------------------
 
-// Index of the ")" that closes a call whose remaining arguments start at
-// `begin`: while an "(" comes before the first ")", that pair is set aside.
 std::size_t ClosingParenthesis(std::string_view s, std::size_t begin) {
   std::string t(s.substr(begin));
   for (;;) {
@@ -91,7 +87,7 @@ void ConvertSubstring(std::string& s) {
 // ---- 2. HORA[timestamp,flag] ----------------------------------------------
 
 // What the macro with this inside ("value,flag") stands for.
-std::string TimeMacroValue(std::string_view inside, Dialect driver) {
+static std::string TimeMacroValue(std::string_view inside, Dialect driver) {
   std::size_t comma = inside.find(',');
   // Without a comma the whole inside is the flag (and the value is empty).
   std::string value(comma == npos ? std::string_view() : inside.substr(0, comma));
@@ -118,7 +114,7 @@ void ConvertTimeMacro(std::string& s, Dialect driver) {
 }
 
 // True for "MM/DD/YYYY hh:nn:ss" in digits, the value HoraSQL writes.
-bool IsMacroTimestamp(std::string_view v) {
+static bool IsMacroTimestamp(std::string_view v) {
   static constexpr std::string_view kShape = "00/00/0000 00:00:00";
   if (v.size() != kShape.size()) return false;
   for (std::size_t i = 0; i < v.size(); ++i)
@@ -129,7 +125,7 @@ bool IsMacroTimestamp(std::string_view v) {
 // The macro as HoraSQL writes it between quotes: a literal that holds
 // "HORA[" + timestamp, then "," + flag or nothing, then "]" and nothing else.
 // Any other text in a literal is a value and stays as it is.
-std::optional<std::string> LiteralTimeMacro(std::string_view content, Dialect driver) {
+static std::optional<std::string> LiteralTimeMacro(std::string_view content, Dialect driver) {
   if (!content.starts_with("HORA[") || !content.ends_with("]")) return std::nullopt;
   const std::string_view inside = content.substr(5, content.size() - 6);
   if (!IsMacroTimestamp(inside.substr(0, 19)) || (inside.size() > 19 && inside[19] != ',') ||
@@ -140,7 +136,7 @@ std::optional<std::string> LiteralTimeMacro(std::string_view content, Dialect dr
 
 // ---- 3. Date and timestamp literals ---------------------------------------
 
-std::optional<int> Piece(std::string_view s, std::size_t pos, std::size_t len) {
+static std::optional<int> Piece(std::string_view s, std::size_t pos, std::size_t len) {
   int v = 0;
   if (!utils::TryStrToInt(utils::Trim(s.substr(pos, len)), v)) return std::nullopt;
   return v;
@@ -148,7 +144,7 @@ std::optional<int> Piece(std::string_view s, std::size_t pos, std::size_t len) {
 
 // The converted content of one literal, or nullopt when it is not a month-
 // first date or timestamp with a valid calendar date and time.
-std::optional<std::string> ConvertDateLiteral(std::string_view c, Dialect driver) {
+static std::optional<std::string> ConvertDateLiteral(std::string_view c, Dialect driver) {
   std::size_t slashes = 0;
   for (char ch : c) slashes += ch == '/';
   if (slashes != 2) return std::nullopt;
@@ -199,7 +195,7 @@ void PrepareLiteral(std::string& literal, Dialect driver) {
 
 // `inside` is hidden text (SqlLiterals): the separator is the first string
 // literal after the expression, and the new literals are added hidden.
-std::string ListReplacement(std::string_view inside, Dialect driver, SqlLiterals& literals) {
+static std::string ListReplacement(std::string_view inside, Dialect driver, SqlLiterals& literals) {
   std::size_t comma = inside.find(',');
   std::string expr(comma == npos ? inside : inside.substr(0, comma));
   std::string separator, order;
@@ -250,7 +246,7 @@ void ConvertListMacro(std::string& s, Dialect driver, SqlLiterals& literals) {
 // ---- 5. Oracle aliases ----------------------------------------------------
 
 // True when the text after an "AS" starts with a CAST target type.
-bool IsCastTarget(std::string_view rest) {
+static bool IsCastTarget(std::string_view rest) {
   std::string head = utils::UpperCase(utils::Trim(LineBreaksAsSpaces(rest))).substr(0, 7);
   return head == "DECIMAL" || head == "INTEGER" || head == "VARCHAR" || head == "NUMERIC" ||
          head.rfind("DATE", 0) == 0 || head.rfind("TIME", 0) == 0;
@@ -354,7 +350,9 @@ void ConvertPosition(std::string& s) {
   }
 }
 
-}  // namespace
+}  // namespace dialect
+
+using namespace dialect;  // NOLINT: the steps are this file's own
 
 std::string PrepareSQL(std::string_view sql, db::Dialect driver) {
   // The rewrites below read and change the code only; string literals are

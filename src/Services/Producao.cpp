@@ -62,20 +62,20 @@ bj::array TServiceProducao::PostProcessarBarraProducao(const std::string& sEmpre
   const TicketProducao t = LerTicketProducao(barra);
   const Item item{t.numero, t.produto, t.insumo, t.posicao, t.setor};
   const std::string ofSetor = DBLocal("OF_SETOR", sEmpresa);
-  {
-    SqlParams p;
-    if (Open(PrepareSQL("SELECT NUMERO FROM " + ofSetor + " OF_SETOR\nWHERE 1=1" + FiltroItem(p, item, "OF_SETOR.", "SETOR")),
-             p)
-            .empty())
-      throw std::runtime_error("OP não encontrada no setor.");
-  }
-  {
+  {  // the component must be worked in that sector at all, then the ticket's order
     SqlParams p;
     if (Open(PrepareSQL("SELECT NUMERO FROM " + ofSetor + "\nWHERE CODIGO = " + p(item.insumo) +
                         " AND SETOR = " + p(item.setor)),
              p)
             .empty())
       throw std::runtime_error("Item não encontrado no setor.");
+  }
+  {
+    SqlParams p;
+    if (Open(PrepareSQL("SELECT NUMERO FROM " + ofSetor + " OF_SETOR\nWHERE 1=1" + FiltroItem(p, item, "OF_SETOR.", "SETOR")),
+             p)
+            .empty())
+      throw std::runtime_error("OP não encontrada no setor.");
   }
   SqlParams p;
   std::string sql =

@@ -18,7 +18,7 @@ namespace navro::services {
 class TServiceProducao : public providers::TProviderConnection {
  public:
   // The work item a ticket names (kind "M", the default) or the order of a
-  // kind "T" ticket. Body [{"funcionario", "barra"}].
+  // kind "T" ticket. Body [{"funcionario", "barra"}]. Another kind is refused.
   boost::json::array PostProcessarBarraProducao(const std::string& sEmpresa, const std::string& sTipo,
                                                 const std::string& sBody);
   // [{"situacao": ...}] of the employee's latest posting on the work item;

@@ -49,6 +49,8 @@
 #include "Controllers/Produto.h"
 #include "Controllers/Preco.h"
 #include "Controllers/Processo.h"
+#include "Controllers/Producao.h"
+#include "Controllers/ProducaoFuncionario.h"
 #include "Controllers/Regiao.h"
 #include "Controllers/Representante.h"
 #include "Controllers/Server.h"
@@ -119,6 +121,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::AcessoEmpresa::Registry(router);
   controllers::Local::Registry(router);
   controllers::Autenticacao::Registry(router);
+  controllers::Producao::Registry(router);
   controllers::TipoInspecao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);
@@ -131,6 +134,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
   controllers::OrdemTinturaria::Registry(router);
+  controllers::ProducaoFuncionario::Registry(router);
   controllers::Imagem::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::CRM::Registry(router);

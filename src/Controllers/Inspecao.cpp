@@ -13,6 +13,8 @@ void Registry(http::Router& router) {
                           [](TServiceInspecao& s, const Inputs& in) { return s.Post(in.body(), in.empresa()); });
   Route<TServiceInspecao>(router, {"POST /Inspecao/Imagem/:numero", "POST /GravaImagensInspecao"}, "", kMessageAlone,
                           [](TServiceInspecao& s, const Inputs& in) { return s.PostImagem(in.path("numero"), in.body()); });
+  Route<TServiceInspecao>(router, {"GET /BuscarCargaInspecao"}, "", kMessageAlone,
+                          [](TServiceInspecao& s, const Inputs& in) { return s.GetBuscarCargaInspecao(in.empresa()); });
 }
 
 }  // namespace navro::controllers::Inspecao

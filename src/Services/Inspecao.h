@@ -22,6 +22,13 @@ class TServiceInspecao : public providers::TProviderConnection {
   // Every name and image is checked before the first file is written; each
   // file is written whole or not at all. Answers [{"executou": "true"}].
   boost::json::array PostImagem(const std::string& numero, const std::string& body);
+  // The inspectors' download: [{"ops", "medidas"}]. "ops" holds the sector
+  // lots of the orders with an open quantity (the order's sum of
+  // OF_ITEN.QTDE, once per lot however many items and lots it has);
+  // "medidas" the measurement rows with an abbreviation of those orders'
+  // products, one per size of the product's size range. Throws "Nenhum
+  // registro encontrado." when no open order has a lot.
+  boost::json::array GetBuscarCargaInspecao(const std::string& empresa);
 };
 
 }  // namespace navro::services

@@ -152,5 +152,102 @@ TEST_F(InspecaoRoutes, RefusedPhotographsWriteNothing) {
   EXPECT_EQ(post("/GravaImagensInspecao", "not json").status, 400);
 }
 
+// The measures of product 000001 in the positions of its sizes (P 1, M 2),
+// ordered by measure and position.
+constexpr const char* kDemoMeasures = R"([
+  {"produto":"000001","parte":"001","abrev":"A","descricao":"LARGURA DO PEITO","ordem":1,"tam":"P","posicao":1,
+   "medida":48,"tolerancia":1},
+  {"produto":"000001","parte":"002","abrev":"C","descricao":"COMPRIMENTO DA MANGA","ordem":1,"tam":"P","posicao":1,
+   "medida":20,"tolerancia":0.5},
+  {"produto":"000001","parte":"001","abrev":"A","descricao":"LARGURA DO PEITO","ordem":1,"tam":"M","posicao":2,
+   "medida":50.5,"tolerancia":1},
+  {"produto":"000001","parte":"001","abrev":"B","descricao":"COMPRIMENTO","ordem":2,"tam":"P","posicao":1,
+   "medida":68,"tolerancia":1.5},
+  {"produto":"000001","parte":"001","abrev":"B","descricao":"COMPRIMENTO","ordem":2,"tam":"M","posicao":2,
+   "medida":70,"tolerancia":1.5}])";
+
+// The demo's only open order with lots is 000201 (items 12 + 4; two lots in
+// sector 001, one in 002): its open quantity is 16 on every lot. Orders 000101
+// and 000102 of product 000001 are open without lots, so only their product's
+// measures are sent.
+TEST_F(InspecaoRoutes, TheDownloadSendsTheLotsOfOpenOrdersAndTheirProductsMeasures) {
+  auto r = get("/BuscarCargaInspecao");
+  ASSERT_EQ(r.status, 200) << r.body;
+  const bj::value load = Json(r);
+  const std::string lot = R"({"numero":"000201","produto":"000002","desc_produto":"CAMISETA ESTAMPADA",)";
+  const std::string workshop =
+      R"("faccao":"000001","desc_faccao":"LOJA MODA CENTRO LTDA","parte":"001","desc_parte":"CORPO",)";
+  EXPECT_EQ(load.at(0).at("ops"),
+            bj::parse("[" + lot + R"("setor":"001","desc_setor":"CORTE",)" + workshop +
+                      R"("dt_s":"03/06/2024","preco":0,"qtde":16},)" + lot + R"("setor":"001","desc_setor":"CORTE",)" +
+                      workshop + R"("dt_s":"04/06/2024","preco":0,"qtde":16},)" + lot +
+                      R"("setor":"002","desc_setor":"COSTURA",)" + workshop +
+                      R"("dt_s":"05/06/2024","preco":0,"qtde":16}])"))
+      << r.body;
+  EXPECT_EQ(load.at(0).at("medidas"), bj::parse(kDemoMeasures)) << r.body;
+}
+
+// Beside the demo: a price on one lot of 000201; a lot of 000202 in a sector,
+// part and workshop without master rows; lots of orders without open
+// quantity (000301, items of 0) and without items (000001); measures of
+// product 000002 without abbreviation and of product 000001 for a size
+// outside its range.
+class InspecaoCargaRoutes : public ServerWithDatabase {
+ public:
+  static void SetUpTestSuite() {
+    StartSuite("", "", [](db::Connection& conn) {
+      const std::string lot =
+          "INSERT INTO FACCAO_001 (IDENTIFICADOR, NUMERO, OP, PARTE, MOV, CODCLI, CODIGO, COR, TAM, QT_ORIG, DT_S) VALUES ";
+      const std::string measure =
+          "INSERT INTO PCP_MEDIDAS_001 (CODIGO, PARTE, ORDEM, TAM, ABREV, DESCRICAO, TOLERANCIA, MEDIDA) VALUES ";
+      for (const std::string& sql : {
+               std::string("UPDATE FACCAO_001 SET PRECO = 1.75 WHERE IDENTIFICADOR = 3"),
+               lot + "(10, '000202', '009', '009', 1, NULL, '000002', '000001', 'P', 2, '2024-06-11')",
+               std::string("INSERT INTO OF1_001 (NUMERO, DT_EMISSAO, CODIGO) VALUES ('000301', '2024-06-12', '000002')"),
+               std::string("INSERT INTO OF_ITEN_001 (NUMERO, COR, TAM, QTDE, QTDE_B) VALUES ('000301', '000001', 'P', 0, 5)"),
+               lot + "(11, '000301', '001', '001', 1, '000001', '000002', '000001', 'P', 5, '2024-06-12')",
+               lot + "(12, '000001', '001', '001', 1, '000001', '000004', '000002', 'M', 20, '2024-05-22')",
+               measure + "('000002', '001', 1, 'P', '', 'SEM ABREVIACAO', 1, 40)",
+               measure + "('000002', '001', 2, 'M', NULL, 'SEM ABREVIACAO', 1, 42)",
+               measure + "('000001', '001', 3, 'XG', 'D', 'FORA DA FAIXA', 1, 60)",
+           })
+        conn.execute(sql);
+    });
+  }
+};
+
+TEST_F(InspecaoCargaRoutes, OnlyOpenOrdersWithLotsAndMeasuresWithAnAbbreviationAreSent) {
+  auto r = get("/BuscarCargaInspecao");
+  ASSERT_EQ(r.status, 200) << r.body;
+  const bj::value load = Json(r);
+  const bj::array& ops = load.at(0).at("ops").as_array();
+  ASSERT_EQ(ops.size(), 4u) << r.body;
+  EXPECT_EQ(ops[2].at("preco"), bj::value(1.75));
+  EXPECT_EQ(ops[3], bj::parse(R"({"numero":"000202","produto":"000002","desc_produto":"CAMISETA ESTAMPADA",
+      "setor":"009","desc_setor":"","faccao":"","desc_faccao":"","parte":"009","desc_parte":"",
+      "dt_s":"11/06/2024","preco":0,"qtde":2})"));
+  EXPECT_EQ(load.at(0).at("medidas"), bj::parse(kDemoMeasures)) << r.body;
+}
+
+// Negated items are no open quantity; negating them again restores the demo.
+TEST_F(InspecaoCargaRoutes, WithoutOpenOrdersOfMeasuredProductsOrAnyOpenOrderTheLoadShrinks) {
+  auto conn = connect();
+  const auto negate = [&](const std::string& orders) {
+    conn->execute("UPDATE OF_ITEN_001 SET QTDE = -QTDE WHERE NUMERO IN (" + orders + ")");
+  };
+  negate("'000101', '000102'");
+  auto r = get("/BuscarCargaInspecao");
+  negate("'000201', '000202'");
+  auto none = get("/BuscarCargaInspecao");
+  negate("'000101', '000102', '000201', '000202'");
+
+  ASSERT_EQ(r.status, 200) << r.body;
+  const bj::value load = Json(r);
+  EXPECT_EQ(load.at(0).at("ops").as_array().size(), 4u) << r.body;
+  EXPECT_EQ(load.at(0).at("medidas"), bj::array()) << r.body;
+  EXPECT_EQ(none.status, 400);
+  EXPECT_EQ(ErrorOf(none), "Nenhum registro encontrado.");
+}
+
 }  // namespace
 }  // namespace navro::test

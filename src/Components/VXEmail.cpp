@@ -60,13 +60,12 @@ TVXEmail::Lista NormalizaEnderecos(const TVXEmail::Lista& lista) {
   TVXEmail::Lista resultado = lista;
   for (std::size_t i = 0; i < resultado.size(); ++i) {
     const std::string entrada = utils::Trim(resultado[i]);
-    if (entrada.find(';') == std::string::npos) continue;
-    std::size_t inicio = 0, fim = entrada.find(';');
-    resultado[i] = entrada.substr(0, fim);
+    std::size_t fim = entrada.find(';');
+    resultado[i] = utils::Trim(entrada.substr(0, fim));
     while (fim != std::string::npos) {
-      inicio = fim + 1;
+      const std::size_t inicio = fim + 1;
       fim = entrada.find(';', inicio);
-      resultado.push_back(entrada.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+      resultado.push_back(utils::Trim(entrada.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio)));
     }
   }
   return resultado;

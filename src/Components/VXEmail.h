@@ -103,8 +103,8 @@ class TVXEmail {
   RelogioEmail FRelogio;
 };
 
-// Splits every entry (trimmed) that holds ";": the first part replaces it,
-// the further parts are appended at the end of the list.
+// Splits every entry that holds ";": the first part replaces it, the further
+// parts are appended at the end of the list. Every entry comes out trimmed.
 TVXEmail::Lista NormalizaEnderecos(const TVXEmail::Lista& lista);
 
 }  // namespace navro::components

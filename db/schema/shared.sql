@@ -63,6 +63,9 @@ CREATE TABLE EMPRESA (
 -- Users of the ERP. SENHA holds the 11-character password digest; TOKEN the
 -- user's current token (app token, configured token or the permanent token),
 -- NULL or empty when none; DT_ACESSO the last activity under an app token.
+-- The user's mail sender (EMAIL is the sender address): SERVIDOR, PORTA,
+-- USUARIO_EMAIL and SENHA_EMAIL (a secret: never logged or answered), and the
+-- one-letter flags AUTENT_EMAIL (authentication) and SEGURO_EMAIL (TLS).
 CREATE TABLE ACESSO_USUARIOS (
   CODIGO VARCHAR(10) NOT NULL,
   NOME VARCHAR(60) NOT NULL,
@@ -75,6 +78,12 @@ CREATE TABLE ACESSO_USUARIOS (
   CODFUN VARCHAR(6),
   ATIVO CHAR(1),
   DT_CADASTRO DATE,
+  SERVIDOR VARCHAR(100),
+  SENHA_EMAIL VARCHAR(100),
+  PORTA INTEGER,
+  AUTENT_EMAIL CHAR(1),
+  SEGURO_EMAIL CHAR(1),
+  USUARIO_EMAIL VARCHAR(100),
   PRIMARY KEY (CODIGO)
 );
 CREATE INDEX IDX_ACESSO_USUARIOS_TOKEN ON ACESSO_USUARIOS (TOKEN);

@@ -122,7 +122,8 @@ std::int64_t TVXQuery::ExecSQL() {
     RollbackOnFailure();
     Log("ExecSQL (" + message + "): " + q.sql);
     if (IsTimeout(message)) throw db::DbError("ERRO PROVÁVEL DE DEADLOCK :\r\n\r\n" + q.sql);
-    throw db::DbError(message);
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);  // callers tell a duplicate key by its mark
+    throw db::DbError(message, false, dbError && dbError->duplicateKey());
   }
 }
 

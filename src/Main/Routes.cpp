@@ -14,6 +14,7 @@
 #include "Controllers/Contato.h"
 #include "Controllers/Defeito.h"
 #include "Controllers/Deposito.h"
+#include "Controllers/Email.h"
 #include "Controllers/Empresa.h"
 #include "Controllers/Entidade.h"
 #include "Controllers/Estampa.h"
@@ -133,6 +134,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::MedidaProduto::Registry(router);
   controllers::Empresa::Registry(router);
   controllers::Cotacao::Registry(router);
+  controllers::Email::Registry(router);
   controllers::OrdemTinturaria::Registry(router);
   controllers::ProducaoFuncionario::Registry(router);
   controllers::Imagem::Registry(router);

@@ -28,6 +28,22 @@ senha=masterkey
 path=$(pwd)/build
 INI
 fi
+# ... and the configurator's Config.ini: the sales-force configurator database,
+# an embedded Firebird file beside the ERP's (created with demo data on first start).
+if [ -z "$(find build -maxdepth 2 -ipath 'build/configurador/config.ini')" ]; then
+  mkdir -p build/Configurador build/dados
+  cat > build/Configurador/Config.ini <<INI
+[Banco]
+Banco=FIREBIRD
+Servidor=
+base=$(pwd)/build/dados/CONFIG.FDB
+usuario=SYSDBA
+senha=masterkey
+
+[Email]
+Envia=N
+INI
+fi
 # The demo product's pictures (files already there are kept).
 build/navro_demopictures build >/dev/null
 exec build/NAVROServidorAPL

@@ -46,18 +46,6 @@ TProviderConnection::~TProviderConnection() {
   }
 }
 
-namespace {
-// Runs a query; a bound value refused before the statement ran matches nothing.
-db::DataSet OpenMatching(db::Connection& conn, const db::Query& q) {
-  try {
-    return conn.open(q);
-  } catch (const db::DbError& e) {
-    if (!e.invalidParameter()) throw;
-    return db::DataSet();
-  }
-}
-}  // namespace
-
 db::DataSet TProviderConnection::Open(const std::string& sql, const SqlParams& params) {
   return OpenMatching(*FDConnection, params.Bind(sql));
 }

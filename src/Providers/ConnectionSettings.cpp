@@ -1,6 +1,8 @@
 #include "Providers/ConnectionSettings.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "Utils/Ini.h"
@@ -62,13 +64,17 @@ db::ConnectionParams ParamsFrom(const std::shared_ptr<const utils::IniValues>& f
     utils::GravarLogTxt(std::string("ERRO - ") + missing);
     throw std::runtime_error(missing);
   }
-  return ReadParams([&file](std::string_view s, std::string_view k) {
-    const std::string* value = file->Find(s, k);
-    return value ? *value : std::string();
-  });
+  return ConnectionParamsFrom(*file);
 }
 
 }  // namespace
+
+db::ConnectionParams ConnectionParamsFrom(const utils::IniValues& file) {
+  return ReadParams([&file](std::string_view s, std::string_view k) {
+    const std::string* value = file.Find(s, k);
+    return value ? *value : std::string();
+  });
+}
 
 db::ConnectionParams ErpConnectionParams() {
   return ParamsFrom(utils::VxIniValues(), "Arquivo VX.ini não encontrado.");
@@ -78,11 +84,28 @@ db::ConnectionParams ConfiguradorConnectionParams() {
   return ParamsFrom(utils::ConfiguradorIniValues(), "Arquivo .ini do configurador não encontrado.");
 }
 
-db::PoolOptions ErpPoolOptions() {
+namespace {
+
+db::PoolOptions PoolOptionsFrom(const std::string& pool, const std::string& maximum) {
   db::PoolOptions o;
-  o.pooled = utils::UpperCase(utils::Trim(utils::LerIni("Banco", "Pool", "S"))) != "N";
-  o.maxConnections = static_cast<std::size_t>(std::max(1, utils::IniToInt(utils::LerIni("Banco", "PoolMaximo", ""), 64)));
+  o.pooled = utils::UpperCase(utils::Trim(pool)) != "N";
+  o.maxConnections = static_cast<std::size_t>(std::max(1, utils::IniToInt(maximum, 64)));
   return o;
+}
+
+}  // namespace
+
+db::PoolOptions ErpPoolOptions() {
+  return PoolOptionsFrom(utils::LerIni("Banco", "Pool", "S"), utils::LerIni("Banco", "PoolMaximo", ""));
+}
+
+db::PoolOptions ConfiguradorPoolOptions() {
+  const std::shared_ptr<const utils::IniValues> file = utils::ConfiguradorIniValues();
+  auto read = [&file](std::string_view key) {
+    const std::string* value = file ? file->Find("Banco", key) : nullptr;
+    return value ? *value : std::string();
+  };
+  return PoolOptionsFrom(read("Pool"), read("PoolMaximo"));
 }
 
 }  // namespace navro::providers

@@ -41,4 +41,13 @@ db::Query SqlParams::Bind(std::string sql) const {
   return q;
 }
 
+db::DataSet OpenMatching(db::Connection& conn, const db::Query& query) {
+  try {
+    return conn.open(query);
+  } catch (const db::DbError& e) {
+    if (!e.invalidParameter()) throw;
+    return db::DataSet();
+  }
+}
+
 }  // namespace navro::providers

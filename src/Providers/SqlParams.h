@@ -41,4 +41,9 @@ class SqlParams {
   std::vector<db::Value> values_;
 };
 
+// Runs `query` on `conn`. A bound value the database refused before the
+// statement ran (the text "abc" against a customer's numeric code column)
+// matches no row: the result is empty, as against a text column.
+db::DataSet OpenMatching(db::Connection& conn, const db::Query& query);
+
 }  // namespace navro::providers

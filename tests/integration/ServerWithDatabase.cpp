@@ -35,18 +35,46 @@ const bool kSharedRoot = UseSharedFirebirdRoot();
 
 }  // namespace
 
-std::string VxIniFor(const db::ConnectionParams& p, int port, const std::string& servico2Extra,
-                     const std::string& bancoExtra) {
+std::string BancoIniFor(const db::ConnectionParams& p) {
   std::ostringstream ini;
-  ini << "[Servico2]\nPorta=" << port << "\nEmpresa=001\n" << servico2Extra << "\n[Banco]\n";
+  ini << "[Banco]\n";
   ini << "Banco=" << (p.dialect == db::Dialect::PG ? "POSTGRES" : "FIREBIRD") << "\n";
   ini << "Servidor=" << p.host << (p.dialect == db::Dialect::PG && p.port ? ":" + std::to_string(p.port) : "") << "\n";
-  ini << "usuario=" << p.user << "\nsenha=" << p.password << "\nbase=" << p.database << "\n" << bancoExtra;
+  ini << "usuario=" << p.user << "\nsenha=" << p.password << "\nbase=" << p.database << "\n";
   return ini.str();
 }
 
+std::string VxIniFor(const db::ConnectionParams& p, int port, const std::string& servico2Extra,
+                     const std::string& bancoExtra) {
+  std::ostringstream ini;
+  ini << "[Servico2]\nPorta=" << port << "\nEmpresa=001\n" << servico2Extra << "\n" << BancoIniFor(p) << bancoExtra;
+  return ini.str();
+}
+
+namespace {
+
+std::string ScalarOf(db::Connection& conn, const std::string& sql) {
+  db::DataSet rows = conn.open(db::Query(sql));
+  if (rows.empty() || rows.fields().empty()) return "";
+  rows.first();
+  return providers::ValueAsString(rows.value(0));
+}
+
+std::string RowsOf(db::Connection& conn, const std::string& sql) {
+  db::DataSet rows = conn.open(db::Query(sql));
+  std::string out;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    for (std::size_t i = 0; i < rows.fields().size(); ++i)
+      out += (i ? "|" : "") + providers::ValueAsString(rows.value(i));
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
-                                    const std::function<void(db::Connection&)>& prepare) {
+                                    const std::function<void(db::Connection&)>& prepare, bool withConfigurador) {
   (void)kSharedRoot;
   problem_.clear();
   try {
@@ -56,6 +84,11 @@ void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std:
       db::InstallSchema(*conn, true);
       if (prepare) prepare(*conn);
     }
+    if (withConfigurador) {
+      configDatabase_ = std::make_unique<TestDatabase>();
+      auto conn = configDatabase_->connect();
+      db::InstallConfiguradorSchema(*conn, true);
+    }
   } catch (const DatabaseUnavailable& e) {
     problem_ = e.what();
     skippable_ = !RunningInCi();
@@ -64,11 +97,13 @@ void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std:
   port_ = FreePort();
   server_ = std::make_unique<ServerProcess>();
   server_->writeFile("VX.ini", VxIniFor(database_->params(), port_, servico2Extra, bancoExtra));
+  if (configDatabase_) server_->writeFile("Configurador/Config.ini", BancoIniFor(configDatabase_->params()));
   if (!server_->start(port_)) problem_ = "the server did not start: " + server_->output();
 }
 
 void ServerWithDatabase::TearDownTestSuite() {
   server_.reset();
+  configDatabase_.reset();
   database_.reset();
 }
 
@@ -78,25 +113,13 @@ void ServerWithDatabase::SetUp() {
   FAIL() << problem_;
 }
 
-std::string ServerWithDatabase::Scalar(const std::string& sql) {
-  auto conn = connect();
-  db::DataSet rows = conn->open(db::Query(sql));
-  if (rows.empty() || rows.fields().empty()) return "";
-  rows.first();
-  return providers::ValueAsString(rows.value(0));
-}
+std::string ServerWithDatabase::Scalar(const std::string& sql) { return ScalarOf(*connect(), sql); }
 
-std::string ServerWithDatabase::Rows(const std::string& sql) {
-  auto conn = connect();
-  db::DataSet rows = conn->open(db::Query(sql));
-  std::string out;
-  for (rows.first(); !rows.eof(); rows.next()) {
-    for (std::size_t i = 0; i < rows.fields().size(); ++i)
-      out += (i ? "|" : "") + providers::ValueAsString(rows.value(i));
-    out += "\n";
-  }
-  return out;
-}
+std::string ServerWithDatabase::Rows(const std::string& sql) { return RowsOf(*connect(), sql); }
+
+std::string ServerWithDatabase::ConfigScalar(const std::string& sql) { return ScalarOf(*config(), sql); }
+
+std::string ServerWithDatabase::ConfigRows(const std::string& sql) { return RowsOf(*config(), sql); }
 
 HttpResponse ServerWithDatabase::get(const std::string& target) { return Get(port_, target, {{"token", kDemoToken}}); }
 

@@ -19,6 +19,8 @@
 
 namespace navro::test {
 
+// The [Banco] section naming a database (VX.ini and Configurador/Config.ini).
+std::string BancoIniFor(const db::ConnectionParams& params);
 // VX.ini text for a database, the port and further [Servico2] lines.
 std::string VxIniFor(const db::ConnectionParams& params, int port, const std::string& servico2Extra = "",
                      const std::string& bancoExtra = "");
@@ -30,9 +32,13 @@ class ServerWithDatabase : public ::testing::Test {
 
  protected:
   // Creates the database, lets `prepare` change it (a customer's own column
-  // types, say) and starts the server with extra VX.ini lines.
+  // types, say) and starts the server with extra VX.ini lines. With
+  // `withConfigurador`, a second fresh database of the same engine gets the
+  // configurator schema and demo data and the server finds it through
+  // Configurador/Config.ini (see ServerWithConfigurador); suites without it
+  // have no Config.ini.
   static void StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
-                         const std::function<void(db::Connection&)>& prepare = {});
+                         const std::function<void(db::Connection&)>& prepare = {}, bool withConfigurador = false);
   void SetUp() override;
 
   static int port() { return port_; }
@@ -46,6 +52,13 @@ class ServerWithDatabase : public ::testing::Test {
   // Every row of a query as text: values joined by "|", rows ended by "\n".
   static std::string Rows(const std::string& sql);
 
+  // The configurator database (suites started with it only; see ServerWithConfigurador).
+  static TestDatabase& configDatabase() { return *configDatabase_; }
+  static std::unique_ptr<db::Connection> config() { return configDatabase_->connect(); }
+  // Scalar and Rows on the configurator database.
+  static std::string ConfigScalar(const std::string& sql);
+  static std::string ConfigRows(const std::string& sql);
+
   // Requests with the demo token.
   static HttpResponse get(const std::string& target);
   static HttpResponse post(const std::string& target, const std::string& body);
@@ -54,10 +67,27 @@ class ServerWithDatabase : public ::testing::Test {
 
  private:
   static inline std::unique_ptr<TestDatabase> database_;
+  static inline std::unique_ptr<TestDatabase> configDatabase_;
   static inline std::unique_ptr<ServerProcess> server_;
   static inline int port_ = 0;
   static inline std::string problem_;
   static inline bool skippable_ = false;
+};
+
+// A route suite whose server also has the sales-force configurator database
+// (demo data of db/configurator). Tests read and change it directly with
+// config(), ConfigScalar(sql), ConfigRows(sql); tests that write restore what
+// they changed or use their own rows, as on the ERP database.
+//
+//   class SfaRouteTest : public ServerWithConfigurador {};
+//   TEST_F(SfaRouteTest, ...) { ... ConfigScalar("SELECT ... FROM CONFIG") ... }
+//
+// A suite that also needs VX.ini lines calls
+// StartSuite(servico2Extra, bancoExtra, prepare, /*withConfigurador=*/true)
+// from its own SetUpTestSuite.
+class ServerWithConfigurador : public ServerWithDatabase {
+ public:
+  static void SetUpTestSuite() { StartSuite("", "", {}, /*withConfigurador=*/true); }
 };
 
 // The token of the demo user.

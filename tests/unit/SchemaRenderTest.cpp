@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Platform/Db/Schema.h"
 #include "Platform/Db/SchemaSources.h"
@@ -122,6 +123,79 @@ TEST(SchemaRender, DemoDataFillsBothDemoCompanies) {
   EXPECT_EQ(RenderDemoData(Dialect::PG), demo);  // the data needs no engine types
 }
 
+// The CREATE TABLE statement of `table` in a script ("" when absent).
+std::string CreateStatement(const std::string& script, const std::string& table) {
+  std::size_t start = script.find("CREATE TABLE " + table + " (");
+  if (start == std::string::npos) return "";
+  return script.substr(start, script.find(';', start) - start);
+}
+
+TEST(SchemaRender, ConfiguradorSchemaHoldsEveryTableAndColumnTheServerUses) {
+  struct Table {
+    const char* name;
+    std::vector<const char*> columns;
+  };
+  const std::vector<Table> expected = {
+      {"CONFIG", {"CONF_CODIGO", "CONF_DESCRICAO", "CONF_DTLIBERACAO", "CONF_DTVALIDADE", "CONF_IDTPITEM",
+                  "CONF_EMPPAT", "CONF_VLRMINIMO", "CONF_VLRMINIMOPED", "CONF_IDBLOQPEDDTSUP", "CONF_NRREFER",
+                  "CONF_IDCONVERTE", "CONF_IDDIGPRECO", "CONF_IDCLIEMAILOBR", "CONF_IDRELESTOQUE", "CONF_IDIMGPRODUTO",
+                  "CONF_OBSERVACAO", "CONF_DTDEENTREGA", "CONF_DTATEENTREGA", "CONF_IDDIGCOLECAO", "CONF_QTDEMAXITEM"}},
+      {"CONFIG_REPRES", {"CONF_CODIGO", "CODREP", "DTSINCRONIZACAO", "HRSINCRONIZACAO"}},
+      {"REPRESEN", {"CODREP", "NMUSUARIO", "DSSENHA", "IDATIVO", "NMREPRESENTANTE", "DSEMAIL", "VERSAO_REP"}},
+      {"PRODUTO", {"PROD_CONF", "PROD_CODI", "PROD_DESC", "PROD_UNID", "PROD_PESO", "PROD_COLECAO"}},
+      {"PRODUTO_ORDEM", {"COD_CONFIG"}},
+      {"COLECAO", {"COL_COLECAO", "COL_DESCRICAO", "COL_CONFIG"}},
+      {"CONDICAO", {"COND_CODCOND", "COND_DESCRICAO", "COND_NRPAR", "COND_DIAVE", "COND_NRDIA", "COND_ENTRADA",
+                    "COND_DESCMAX", "COND_PRAZOINI", "COND_TAXA", "COND_TABELA", "COND_CONF"}},
+      {"COTAS", {"COTAS_PRODUTO", "COTAS_QTDCOTA", "COTAS_CONFIG", "COTAS_CODREP"}},
+      {"TABPRECO", {"TABP_REGIAO", "TABP_DESCRICAO", "TABP_VLRMINIMO", "TABP_CONFIG"}},
+      {"TABPRE_PRODUTO", {"PREC_PRODUTO", "PREC_TABELA", "PREC_FAIXA_TAM", "PREC_FAIXA", "PREC_QTDMINIMA",
+                          "PREC_QTDMAXIMA", "PREC_PRECO", "PREC_PRECO_ORI", "PREC_CONFIG"}},
+      {"CLIENTE", {"CLI_CODI", "CLI_NOME", "CLI_FANT", "CLI_CNPJ", "CLI_IEST", "CLI_TELE", "CLI_MAIL", "CLI_ENDE",
+                   "CLI_NEND", "CLI_COMP", "CLI_BAIR", "CLI_TIPO", "CLI_CEP", "CLI_UF", "CLI_DTCA", "CLI_NOMCID",
+                   "CLI_OBSERVACAO", "CLI_NRDIAS", "CLI_IDSTATUS", "CLI_PRZMEDIO", "CLI_CODREP", "CLI_CODCLIREP",
+                   "CLI_IDENVIADO"}},
+      {"CONTATO_CLI", {"CONT_CCLI", "CONT_ITEM", "CONT_NOME", "CONT_FONE", "CONT_MAIL", "CONT_NASC", "CONT_TIPO",
+                       "CONT_TEXT", "CONT_OBS"}},
+      {"PA_ITEN", {"PAIT_CODI", "PAIT_COR", "PAIT_DSCOR", "PAIT_TAM", "PAIT_IDESGOTADO", "PAIT_FAIXA_TAM",
+                   "PAIT_POS_TAM", "PAIT_BLOQUEIA_EST", "PAIT_CONFIG"}},
+      {"CONFIG_IMAGEM", {"CNFIMG_CONFIG", "CNFIMG_IMAGEM"}},
+      {"TABPRZ", {"TABP_PRAZO", "TABP_DESCRICAO", "TABP_CONFIG"}},
+      {"PEDIDO", {"PED_NUME", "PED_CODREP", "PED_CCLI", "PED_CONFIG", "PED_DTEM", "PED_DTEN", "PED_CONP", "PED_PDESC",
+                  "PED_CIF", "PED_OBSE", "PED_TABPRE", "PED_NRLOTE", "PED_DTSINCRONIZACAO", "PED_HRSINCRONIZACAO",
+                  "PED_MD5"}},
+      {"PED_ITEN", {"PEDIT_CODREP", "PEDIT_NUME", "PEDIT_ITEM", "PEDIT_CODI", "PEDIT_QTDE", "PEDIT_COR", "PEDIT_TAM",
+                    "PEDIT_PREC", "PEDIT_TIPO", "PEDIT_DT_ENTREGA", "PEDIT_PREC_ORI"}},
+  };
+  for (Dialect dialect : {Dialect::FB, Dialect::PG}) {
+    SCOPED_TRACE(DialectName(dialect));
+    std::string sql = RenderConfiguradorSchema(dialect);
+    std::set<std::string> tables = CreatedTables(sql);
+    EXPECT_EQ(tables.size(), expected.size());
+    for (const Table& t : expected) {
+      std::string create = CreateStatement(sql, t.name);
+      ASSERT_FALSE(create.empty()) << t.name;
+      for (const char* column : t.columns)
+        EXPECT_NE(create.find(std::string("\n  ") + column + " "), std::string::npos) << t.name << "." << column;
+    }
+    EXPECT_EQ(sql.find('@'), std::string::npos);
+    EXPECT_EQ(sql.find("{EMP"), std::string::npos);
+    for (const std::string& t : tables) EXPECT_LE(t.size(), 31u) << t;
+  }
+  // The ERP schema and the configurator's are apart: their PRODUTO, CLIENTE... are different tables.
+  EXPECT_FALSE(CreatedTables(RenderSchema(Dialect::FB, {"001"})).count("CONFIG_IMAGEM"));
+  EXPECT_EQ(RenderSchema(Dialect::PG, {"001"}).find("configurator/"), std::string::npos);
+  EXPECT_THROW(RenderConfiguradorSchema(Dialect::Ora), std::invalid_argument);
+}
+
+TEST(SchemaRender, ConfiguradorDemoDataFillsEveryTable) {
+  std::string demo = RenderConfiguradorDemoData(Dialect::FB);
+  for (const std::string& table : CreatedTables(RenderConfiguradorSchema(Dialect::FB)))
+    EXPECT_GE(Count(demo, "INSERT INTO " + table + " "), 1u) << table;
+  EXPECT_EQ(demo.find("{EMP"), std::string::npos);
+  EXPECT_EQ(RenderConfiguradorDemoData(Dialect::PG), demo);
+}
+
 TEST(SchemaRender, SourcesAreEmbeddedInPathOrder) {
   ASSERT_GE(kEmbeddedSqlFileCount, 4u);
   std::set<std::string> paths;
@@ -131,7 +205,8 @@ TEST(SchemaRender, SourcesAreEmbeddedInPathOrder) {
       EXPECT_LT(std::string(kEmbeddedSqlFiles[i - 1].path), std::string(kEmbeddedSqlFiles[i].path));
     }
   }
-  for (const char* p : {"schema/shared.sql", "schema/company.sql", "demo/shared.sql", "demo/company.sql"})
+  for (const char* p : {"schema/shared.sql", "schema/company.sql", "demo/shared.sql", "demo/company.sql",
+                        "configurator/schema.sql", "configurator/demo.sql"})
     EXPECT_TRUE(paths.count(p)) << p;
 }
 

@@ -60,6 +60,19 @@ std::string RenderFolder(std::string_view folder, Dialect dialect, const std::ve
   return out;
 }
 
+// One embedded file that names no company, rendered for `dialect`.
+std::string RenderSharedFile(std::string_view path, Dialect dialect) {
+  for (std::size_t i = 0; i < kEmbeddedSqlFileCount; ++i) {
+    const EmbeddedSqlFile& f = kEmbeddedSqlFiles[i];
+    if (f.path != path) continue;
+    std::string text = RenderTypes(f.text, dialect);
+    if (text.find("{EMP") != std::string::npos)
+      throw std::logic_error(std::string("company placeholder in a shared SQL file: ") + f.path);
+    return "-- " + std::string(f.path) + "\n" + text + "\n";
+  }
+  throw std::logic_error("SQL file not embedded: " + std::string(path));
+}
+
 }  // namespace
 
 std::string RenderTypes(std::string_view source, Dialect dialect) {
@@ -98,5 +111,9 @@ std::string RenderSchema(Dialect dialect, const std::vector<std::string>& compan
 std::string RenderDemoData(Dialect dialect) { return RenderFolder("demo", dialect, DemoCompanies()); }
 
 std::vector<std::string> DemoCompanies() { return {"001", "002"}; }
+
+std::string RenderConfiguradorSchema(Dialect dialect) { return RenderSharedFile("configurator/schema.sql", dialect); }
+
+std::string RenderConfiguradorDemoData(Dialect dialect) { return RenderSharedFile("configurator/demo.sql", dialect); }
 
 }  // namespace navro::db

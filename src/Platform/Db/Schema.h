@@ -40,4 +40,14 @@ void InstallSchema(Connection& conn, bool withDemoData);
 // The same for a chosen list of companies. Demo data needs every demo company.
 void InstallSchema(Connection& conn, const std::vector<std::string>& companies, bool withDemoData);
 
+// The sales-force configurator database (db/configurator): one set of tables
+// with literal names, no companies. The schema and its demo data for one engine.
+std::string RenderConfiguradorSchema(Dialect dialect);
+std::string RenderConfiguradorDemoData(Dialect dialect);
+
+// Creates the configurator schema on `conn` (an empty database) and, when
+// asked, fills it with the demo data, with the same commits and failure rules
+// as InstallSchema.
+void InstallConfiguradorSchema(Connection& conn, bool withDemoData);
+
 }  // namespace navro::db

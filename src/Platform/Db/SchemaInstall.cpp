@@ -50,4 +50,11 @@ void InstallSchema(Connection& conn, const std::vector<std::string>& companies, 
   if (withDemoData) RunAndCommit(conn, demo, /*inOneTransaction=*/true);
 }
 
+void InstallConfiguradorSchema(Connection& conn, bool withDemoData) {
+  std::string schema = RenderConfiguradorSchema(conn.dialect());
+  std::string demo = withDemoData ? RenderConfiguradorDemoData(conn.dialect()) : std::string();
+  RunAndCommit(conn, schema, /*inOneTransaction=*/false);
+  if (withDemoData) RunAndCommit(conn, demo, /*inOneTransaction=*/true);
+}
+
 }  // namespace navro::db

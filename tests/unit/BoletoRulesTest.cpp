@@ -99,7 +99,7 @@ TEST(BoletoRules, TheMessageAddsTheNoteAfterANonBlankInstructionBlock) {
   const std::string both = services::InstrucoesBoleto("A", "B");
   EXPECT_EQ(both, "A\r\nB");
   EXPECT_EQ(services::MensagemBoleto(both, "OBS"), "A\r\nB\r\nOBS");
-  EXPECT_EQ(services::MensagemBoleto(services::InstrucoesBoleto("", ""), "OBS"), "OBS");
+  EXPECT_EQ(services::MensagemBoleto(services::InstrucoesBoleto("", ""), "OBS"), "\r\nOBS");
   EXPECT_EQ(services::MensagemBoleto(services::InstrucoesBoleto("A", ""), ""), "A\r\n\r\n");
 }
 

@@ -37,14 +37,24 @@ TEST_F(BoletoRoutes, AnswersTheBarCodeAndTextsOfTheSlipOfEveryBank) {
     const char* convenio;
     const char* nrbanco;
     const char* nomeBanco;
+    // Positions 20-44: the bank's free field from the demo account, portfolio
+    // and nosso número (the account and convênio are written before the slip).
+    const char* freeField;
   } cases[] = {
-      {"/Boleto/000201", "001", "0000015000", "1234-5", "1234567", "12345670000000123", "BANCO DO BRASIL"},
-      {"/Boleto/000202/1", "033", "0000015050", "3421", "7654321", "0000000000045", "SANTANDER"},
-      {"/Boleto/000203/1", "104", "0000123456", "0987", "123456", "14000000000000007", "CAIXA ECONOMICA FEDERAL"},
-      {"/Boleto/000204/1", "237", "0000100000", "1020-3", "4567890", "00000000088", "BRADESCO"},
-      {"/Boleto/000205/1", "341", "0000007525", "0057", "0057456781", "00000012", "ITAU"},
-      {"/Boleto/000206/1", "748", "0000050000", "0165", "12345", "24200005", "SICREDI"},
-      {"/Boleto/000207/1", "756", "0000032000", "3069", "1234567", "0000009", "SICOOB"},
+      {"/Boleto/000201", "001", "0000015000", "1234-5", "1234567", "12345670000000123", "BANCO DO BRASIL",
+       "000000" "1234567" "0000000123" "17"},
+      {"/Boleto/000202/1", "033", "0000015050", "3421", "7654321", "0000000000045", "SANTANDER",
+       "9" "7654321" "000000000045" "0" "0" "101"},
+      {"/Boleto/000203/1", "104", "0000123456", "0987", "123456", "14000000000000007", "CAIXA ECONOMICA FEDERAL",
+       "123456" "0" "000" "1" "000" "4" "000000007" "2"},
+      {"/Boleto/000204/1", "237", "0000100000", "1020-3", "4567890", "00000000088", "BRADESCO",
+       "1020" "09" "00000000088" "0054321" "0"},
+      {"/Boleto/000205/1", "341", "0000007525", "0057", "0057456781", "00000012", "ITAU",
+       "109" "00000012" "0" "0057" "45678" "2" "000"},
+      {"/Boleto/000206/1", "748", "0000050000", "0165", "12345", "24200005", "SICREDI",
+       "1" "1" "24200005" "3" "0165" "00" "12345" "1" "0" "0"},
+      {"/Boleto/000207/1", "756", "0000032000", "3069", "1234567", "0000009", "SICOOB",
+       "1" "3069" "01" "1234567" "0000009" "0" "001"},
   };
   for (const auto& c : cases) {
     auto r = get(c.target);
@@ -61,7 +71,9 @@ TEST_F(BoletoRoutes, AnswersTheBarCodeAndTextsOfTheSlipOfEveryBank) {
     EXPECT_EQ(barra.substr(0, 3), c.bank) << c.target;
     EXPECT_EQ(barra[3], '9') << c.target;
     EXPECT_EQ(barra[4], GeneralCheckDigit(barra)) << c.target << " " << barra;
+    EXPECT_EQ(barra.substr(5, 4), "2934") << c.target;  // due 10/06/2030, after the factor's roll-over
     EXPECT_EQ(barra.substr(9, 10), c.amount) << c.target;
+    EXPECT_EQ(barra.substr(19), c.freeField) << c.target;
     EXPECT_EQ(slip.at("agencia").as_string(), c.agencia) << c.target;
     EXPECT_EQ(slip.at("convenio").as_string(), c.convenio) << c.target;
     EXPECT_EQ(slip.at("nrbanco").as_string(), c.nrbanco) << c.target;
@@ -107,16 +119,18 @@ TEST_F(BoletoRoutes, RefusalsCarryThePrefixAndWriteNoAuditRow) {
     EXPECT_EQ(r.status, 400) << c.target;
     EXPECT_EQ(ErrorOf(r).rfind(prefix + c.message, 0), 0u) << c.target << " " << ErrorOf(r);
   }
-  // A bank the engine does not know, and a receivable without a batch: the
-  // engine's own text after the prefix.
-  for (const char* target : {"/Boleto/000208/1", "/Boleto/000209/1"}) {
-    auto r = get(target);
-    EXPECT_EQ(r.status, 400) << target;
-    const std::string error = ErrorOf(r);
-    EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
-    EXPECT_GT(error.size(), prefix.size()) << error;
+  // A bank the engine does not know, and a receivable without a batch (so no
+  // bank at all): the engine's own text after the prefix.
+  const Case engineRefusals[] = {
+      {"/Boleto/000208/1", "000208/1", "banco não suportado: \"999\""},
+      {"/Boleto/000209/1", "000209/1", "banco não suportado: \"\""},
+  };
+  for (const auto& c : engineRefusals) {
+    auto r = get(c.target);
+    EXPECT_EQ(r.status, 400) << c.target;
+    EXPECT_EQ(ErrorOf(r), prefix + c.message) << c.target;
+    EXPECT_EQ(AuditRows(c.numero), "0") << c.target;
   }
-  EXPECT_EQ(AuditRows("000208/1"), "0");
 }
 
 }  // namespace

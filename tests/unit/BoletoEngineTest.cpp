@@ -24,11 +24,19 @@ class BoletoEngine : public ::testing::Test {
   }
   void Set(const char* name, const char* value) { ASSERT_EQ(e->api->Set(e, name, value), 0) << name; }
   void FillBradescoSlip() {
+    FillBradescoAccount();
+    FillBradescoTitle();
+  }
+  // The payee's bank and account, which the engine keeps for every slip.
+  void FillBradescoAccount() {
     ASSERT_EQ(e->api->SetaBanco(e, "237"), 0);
+    Set("NomeCedente", "Confecções Demo Ltda");
     Set("Agencia", "1100");
     Set("AgenciaDigito", "0");
     Set("NumeroContaCorrente", "0102003");
     Set("ContaCorrenteDigito", "4");
+  }
+  void FillBradescoTitle() {
     Set("Carteira", "06");
     Set("NossoNumero", "789");
     Set("DataVencimento", "16/06/2016");
@@ -95,14 +103,34 @@ TEST_F(BoletoEngine, FailedGerabarraLeavesNoBarCode) {
   EXPECT_NE(std::string(e->api->Erro(e)).find("banco não suportado"), std::string::npos);
 }
 
-TEST_F(BoletoEngine, NewSlipStartsEmptyAndLimpaBoletosClearsTheList) {
-  FillBradescoSlip();
+TEST_F(BoletoEngine, AccountWrittenBeforeTheSlipServesEverySlip) {
+  const std::string barCode = "23794682700000289901100060000000078901020030";
+  FillBradescoAccount();
+  ASSERT_EQ(e->api->CriarTituloNaLista(e), 0);
+  EXPECT_EQ(Get("Agencia"), "1100");
+  EXPECT_EQ(Get("NomeCedente"), "Confecções Demo Ltda");
+  FillBradescoTitle();
+  ASSERT_EQ(e->api->Gerabarra(e), 0) << e->api->Erro(e);
+  EXPECT_EQ(Get("CodigoBarras"), barCode);
+
+  // A new slip starts without the previous slip's values but keeps the account.
   ASSERT_EQ(e->api->CriarTituloNaLista(e), 0);
   EXPECT_EQ(Get("NossoNumero"), "");
-  EXPECT_EQ(e->api->Gerabarra(e), -1);  // the new slip has no data yet
-  FillBradescoSlip();
+  EXPECT_EQ(Get("CodigoBarras"), "");
+  EXPECT_EQ(Get("NumeroContaCorrente"), "0102003");
+  EXPECT_EQ(e->api->Gerabarra(e), -1);  // no nosso número, portfolio or amount yet
+  FillBradescoTitle();
+  ASSERT_EQ(e->api->Gerabarra(e), 0) << e->api->Erro(e);
+  EXPECT_EQ(Get("CodigoBarras"), barCode);
+
+  // Emptying the list drops the slips only.
   ASSERT_EQ(e->api->LimpaBoletos(e), 0);
-  EXPECT_EQ(Get("Agencia"), "");
+  EXPECT_EQ(Get("NossoNumero"), "");
+  EXPECT_EQ(Get("Carteira"), "");
+  EXPECT_EQ(Get("Agencia"), "1100");
+  FillBradescoTitle();
+  ASSERT_EQ(e->api->Gerabarra(e), 0) << e->api->Erro(e);
+  EXPECT_EQ(Get("CodigoBarras"), barCode);
 }
 
 TEST_F(BoletoEngine, OperationsOutsideTheBarCodeAreNotSupported) {

@@ -71,8 +71,15 @@ typedef struct VXoBoleto {
  *   LinhaDigitavel        the 47-digit digitable line (digits only)
  *   NossoNumeroCompleto   the bank's number as printed, with its check digit
  *
- * Every written value reads back exactly as written. Values belong to the
- * current slip (see CriarTituloNaLista).
+ * Every written value reads back exactly as written. The payee and its
+ * account (Agencia, AgenciaDigito, NumeroContaCorrente, ContaCorrenteDigito,
+ * CodigoCedente, Convenio, NomeCedente, CNPJCedente, EnderecoCedente,
+ * NumeroEndereco, BairroCedente, CEPCedente, CidadeCedente, UFCedente), the
+ * remittance settings (DirArqRemessa, NomeArqRemessa, NumeroArquivo,
+ * EmailRemessa) and the e-mail settings (Email...) belong to the engine:
+ * written once, typically before the first CriarTituloNaLista, they serve
+ * every slip. Every other value belongs to the current slip (see
+ * CriarTituloNaLista).
  *
  * Formats Gerabarra reads: DataVencimento "dd/mm/yyyy" (or "yyyy-mm-dd";
  * empty means a slip without due date, factor 0000); ValorDocumento a
@@ -92,7 +99,8 @@ struct VXoBoletoApi {
    * read-only, or an integer/boolean value is malformed. */
   int (*Set)(VXoBoleto* e, const char* name, const char* value);
 
-  /* Starts a new slip in the list; later values belong to it. The object
+  /* Starts a new, empty slip in the list; later slip values belong to it.
+   * The engine's values (payee, account, settings) are kept. The object
    * starts with one empty slip, so calling this is optional. */
   int (*CriarTituloNaLista)(VXoBoleto* e);
   /* Loads a slip layout file.          (not supported: "não suportado") */
@@ -111,7 +119,8 @@ struct VXoBoletoApi {
   int (*GeraRemessa)(VXoBoleto* e, int32_t numeroRemessa);
   /* Writes the slips as PDF.            (not supported: "não suportado") */
   int (*GeraPDF)(VXoBoleto* e);
-  /* Empties the slip list and starts one new empty slip. */
+  /* Empties the slip list and starts one new empty slip; the engine's
+   * values (payee, account, settings, bank) are kept. */
   int (*LimpaBoletos)(VXoBoleto* e);
   /* Prints the slips.                   (not supported: "não suportado") */
   int (*Imprimir)(VXoBoleto* e);

@@ -1,6 +1,8 @@
-// The engine object behind the C interface of vxoboleto.h. Keeps the slips'
-// values by name and computes the bar code of the current slip. No C++
-// exception leaves this file: every entry point turns one into the error text.
+// The engine object behind the C interface of vxoboleto.h. Keeps the values
+// by name (the payee, account, remittance and e-mail settings once for the
+// engine, the rest per slip) and computes the bar code of the current slip.
+// No C++ exception leaves this file: every entry point turns one into the
+// error text.
 #include <cstring>
 #include <map>
 #include <new>
@@ -32,6 +34,16 @@ const std::set<std::string>& TextNames() {
       "Data_NF", "Valor_NF"};
   return kNames;
 }
+// Values of the payee and its account, and the remittance and e-mail
+// settings: they belong to the engine, are shared by every slip of the list
+// and survive CriarTituloNaLista and LimpaBoletos. Callers write them once,
+// before the first slip.
+const std::set<std::string> kEngineNames{
+    "Agencia", "AgenciaDigito", "NumeroContaCorrente", "ContaCorrenteDigito", "CodigoCedente",
+    "Convenio", "NomeCedente", "CNPJCedente", "EnderecoCedente", "NumeroEndereco", "BairroCedente",
+    "CEPCedente", "CidadeCedente", "UFCedente", "DirArqRemessa", "NomeArqRemessa", "NumeroArquivo",
+    "EmailRemessa", "EmailAssunto", "EmailFrom", "EmailMensagem", "EmailNomeArquivo", "EmailPassword",
+    "EmailPorta", "EmailSMTP", "EmailSSL", "EmailTLS", "EmailTo", "EmailUserName"};
 const std::set<std::string> kIntegerNames{"EmailPorta", "NumeroArquivo"};
 const std::set<std::string> kBooleanNames{"EmailSSL", "EmailTLS"};
 const std::set<std::string> kComputedNames{"CodigoBarras", "LinhaDigitavel", "NossoNumeroCompleto"};
@@ -51,17 +63,20 @@ std::string BooleanText(const std::string& text) {
   return {};
 }
 
-using Slip = std::map<std::string, std::string>;
+using Values = std::map<std::string, std::string>;
 
 struct Engine : VXoBoleto {
   std::string error;
   std::string bank;
   std::string aceite, layoutRemessa, logoDirectory;
   bool bancoEmiteBoleto = false;
-  std::vector<Slip> slips{1};
+  Values settings;            // the values named in kEngineNames
+  std::vector<Values> slips{1};
   std::string answer;  // text returned by the last Get of an unset value
 
-  Slip& Current() { return slips.back(); }
+  Values& Current() { return slips.back(); }
+  // Where the value `name` lives: the engine's settings or the current slip.
+  Values& Owner(const std::string& name) { return kEngineNames.count(name) ? settings : Current(); }
 };
 
 Engine* Self(VXoBoleto* e) { return static_cast<Engine*>(e); }
@@ -99,8 +114,9 @@ const char* Get(VXoBoleto* e, const char* name) {
       self.error = "propriedade desconhecida: \"" + key + "\"";
       return;
     }
-    auto found = self.Current().find(key);
-    if (found != self.Current().end()) {
+    const Values& owner = self.Owner(key);
+    auto found = owner.find(key);
+    if (found != owner.end()) {
       value = found->second.c_str();
     } else {
       self.answer = kIntegerNames.count(key) || kBooleanNames.count(key) ? "0" : "";
@@ -118,13 +134,13 @@ int Set(VXoBoleto* e, const char* name, const char* value) {
     } else if (kIntegerNames.count(key)) {
       if (text.empty()) text = "0";
       if (!IsInteger(text)) self.error = "valor inteiro inválido para " + key + ": \"" + text + "\"";
-      else self.Current()[key] = text;
+      else self.Owner(key)[key] = text;
     } else if (kBooleanNames.count(key)) {
       std::string flag = BooleanText(text);
       if (flag.empty()) self.error = "valor lógico inválido para " + key + ": \"" + text + "\"";
-      else self.Current()[key] = flag;
+      else self.Owner(key)[key] = flag;
     } else if (TextNames().count(key)) {
-      self.Current()[key] = text;
+      self.Owner(key)[key] = text;
     } else {
       self.error = "propriedade desconhecida: \"" + key + "\"";
     }
@@ -150,11 +166,12 @@ int BuscaLogotipo(VXoBoleto* e, const char* directory) {
 
 int Gerabarra(VXoBoleto* e) {
   return Guard(e, [](Engine& self) {
-    Slip& slip = self.Current();
+    Values& slip = self.Current();
     for (const auto& name : kComputedNames) slip.erase(name);
     auto value = [&](const char* name) {
-      auto found = slip.find(name);
-      return found == slip.end() ? std::string() : found->second;
+      const Values& owner = self.Owner(name);
+      auto found = owner.find(name);
+      return found == owner.end() ? std::string() : found->second;
     };
     SlipAccount account;
     account.agencia = value("Agencia");
@@ -178,7 +195,7 @@ int Gerabarra(VXoBoleto* e) {
 }
 
 int LimpaBoletos(VXoBoleto* e) {
-  return Guard(e, [](Engine& self) { self.slips.assign(1, Slip{}); });
+  return Guard(e, [](Engine& self) { self.slips.assign(1, Values{}); });
 }
 
 int SetaAceite(VXoBoleto* e, const char* aceite) {

@@ -1,11 +1,15 @@
 // Free field, nosso número, bar code and digitable line per bank.
 //
-// Published examples: none of the banks' own documents could be consulted
-// here, so each bank is checked against its rule with hand-checked free
-// fields (composition spelled out per case); the check digits and the line
-// are covered by BoletoCheckDigitsTest. The Bradesco case also equals the
-// output of an independent open-source implementation (BoletoPhp's example
-// slip: agency 1100, portfolio 06, number 789, account 0102003).
+// Bank documents: the banks' own manuals (and FEBRABAN's layout) could not be
+// read here beyond their first pages, so no example slip from them is used;
+// each bank is checked against its rule with hand-checked free fields
+// (composition spelled out per case), and the check digits and the line are
+// covered by BoletoCheckDigitsTest. Where an independent open-source
+// implementation publishes a full example (its input data and the bar code
+// or line it produces), the engine must give the same digits: see
+// MatchesExamplesPublishedByOtherImplementations. The Bradesco case of
+// SlipPerBank also equals the output of BoletoPhp's example slip (agency 1100,
+// portfolio 06, number 789, account 0102003).
 #include <gtest/gtest.h>
 
 #include "Slip.h"
@@ -83,6 +87,61 @@ TEST(BoletoBanks, SlipPerBank) {
     EXPECT_EQ(codes.barCode, c.barCode) << c.name;
     EXPECT_EQ(codes.digitableLine, c.line) << c.name;
     EXPECT_EQ(codes.nossoNumero, c.nossoNumero) << c.name;
+  }
+}
+
+// Examples published by other implementations, with the data they state; a
+// line or nosso número of "" means the source does not show it. Sources:
+//  [pyboleto]  github.com/eduardocereto/pyboleto, tests/test_banco_do_brasil.py,
+//              test_banco_santander.py, test_banco_bradesco.py, test_banco_itau.py
+//  [validator] github.com/fabiohk/boleto-validator, README.md, "Exemplo 3"
+//              (a Santander slip: beneficiary 6329640, nosso número 125,
+//              portfolio 102, read back from its free field)
+//  [rust]      github.com/hellbound22/boleto-bradesco, README.md, the run
+//              "./boleto -r 10 -c 3218 -v 200 -a 4521 -d 13/12/2019"
+TEST(BoletoBanks, MatchesExamplesPublishedByOtherImplementations) {
+  const BankCase cases[] = {
+      {"[pyboleto] Banco do Brasil, convênio 7777777", "001",
+       Account("9999", "", "99999", "18", "7777777", "", "87654"), "08/03/2011", "2952,95",
+       "000000" "7777777" "0000087654" "18",
+       "00196490000002952950000007777777000008765418", "00190000090777777700900087654182649000000295295",
+       ""},
+      {"[pyboleto] Santander, beneficiary 0707077", "033",
+       Account("1333", "", "", "102", "", "0707077", "1234567"), "22/07/2012", "2952,95",
+       "9" "0707077" "000001234567" "9" "0" "102",
+       "03395540200002952959070707700000123456790102", "03399070730770000012334567901029554020000295295",
+       "000001234567-9"},
+      {"[validator] Santander, beneficiary 6329640", "033",
+       Account("", "", "", "102", "", "6329640", "125"), "19/02/2013", "178,32",
+       "9" "6329640" "000000000125" "2" "0" "102",
+       "03394561400000178329632964000000000012520102", "03399632906400000000600125201020456140000017832",
+       ""},
+      {"[pyboleto] Bradesco, agency 278-0, account 039232-4", "237",
+       Account("0278", "0", "0039232", "06", "", "", "2125525"), "05/02/2011", "8280,00",
+       "0278" "06" "00002125525" "0039232" "0",
+       "23794486900008280000278060000212552500392320", "23790278046000021255925003923205448690000828000",
+       ""},
+      {"[rust] Bradesco, agency 4521, account 3218", "237",
+       Account("4521", "", "3218", "10", "", "", "0"), "13/12/2019", "2,00",
+       "4521" "10" "00000000000" "0003218" "0",
+       "23791810200000002004521100000000000000032180", "", ""},
+      {"[pyboleto] Itaú, portfolio 109", "341",
+       Account("0293", "", "01328", "109", "", "", "157"), "19/10/2009", "29,80",
+       "109" "00000157" "1" "0293" "01328" "0" "000",
+       "34199439500000029801090000015710293013280000", "34191090080001571029630132800001943950000002980",
+       "109/00000157-1"},
+  };
+  for (const auto& c : cases) {
+    SlipCodes codes = ComputeSlip(c.bank, c.account, c.dueDate, c.amount);
+    ASSERT_EQ(codes.error, "") << c.name;
+    EXPECT_EQ(codes.barCode.substr(19), c.freeField) << c.name;
+    EXPECT_EQ(codes.barCode, c.barCode) << c.name;
+    if (*c.line) {
+      EXPECT_EQ(codes.digitableLine, c.line) << c.name;
+    }
+    if (*c.nossoNumero) {
+      EXPECT_EQ(codes.nossoNumero, c.nossoNumero) << c.name;
+    }
   }
 }
 

@@ -32,7 +32,11 @@ CREATE TABLE CLI_COM{EMP} (
 -- a paid one. BORDERO is the number of the collection batch that sends it to
 -- a bank (BORDERO.NUMERO), BANCO that bank, NRBANCO the bank's number of its
 -- slip (often the portfolio's convênio followed by a sequence), TAXA the
--- monthly interest percentage charged when it is paid late.
+-- monthly interest percentage charged when it is paid late. STATUS is the
+-- kind of document: "N" regular, "CD" card, "CH" cheque (others exist).
+-- PEDIDO is the sales order it comes from, DT_STATUS the day SITUACAO last
+-- changed, ID_REGISTRO the bank's registration id of its slip, COM1 and COM2
+-- the commission percentages of its representatives.
 CREATE TABLE RECEBER{EMP} (
   NUMERO VARCHAR(12) NOT NULL,
   FATURA VARCHAR(10),
@@ -44,7 +48,7 @@ CREATE TABLE RECEBER{EMP} (
   DESCONTO NUMERIC(15,2),
   VAL_DEV NUMERIC(15,2),
   VALOR_PAGO NUMERIC(15,2),
-  STATUS CHAR(1),
+  STATUS VARCHAR(2),
   SITUACAO CHAR(1),
   BANCO VARCHAR(3),
   NRBANCO VARCHAR(30),
@@ -54,6 +58,11 @@ CREATE TABLE RECEBER{EMP} (
   HISTORICO VARCHAR(5),
   OBS VARCHAR(200),
   URL_PIX VARCHAR(500),
+  PEDIDO VARCHAR(10),
+  DT_STATUS DATE,
+  ID_REGISTRO VARCHAR(20),
+  COM1 NUMERIC(9,4),
+  COM2 NUMERIC(9,4),
   PRIMARY KEY (NUMERO)
 );
 CREATE INDEX IDX_RECEBER_CODCLI{EMP} ON RECEBER{EMP} (CODCLI);

@@ -43,6 +43,7 @@
 #include "Controllers/Operacao.h"
 #include "Controllers/OrdemCompra.h"
 #include "Controllers/OrdemTinturaria.h"
+#include "Controllers/Pagar.h"
 #include "Controllers/ParteProduto.h"
 #include "Controllers/Pedido.h"
 #include "Controllers/Cor.h"
@@ -51,6 +52,7 @@
 #include "Controllers/Produto.h"
 #include "Controllers/Preco.h"
 #include "Controllers/Processo.h"
+#include "Controllers/Receber.h"
 #include "Controllers/Producao.h"
 #include "Controllers/ProducaoFuncionario.h"
 #include "Controllers/Regiao.h"
@@ -114,6 +116,8 @@ void RegisterRoutes(http::Router& router) {
   controllers::Material::Registry(router);
   controllers::Log::Registry(router);
   controllers::ApontamentoOP::Registry(router);
+  controllers::Pagar::Registry(router);
+  controllers::Receber::Registry(router);
   controllers::Server::Registry(router);
   controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);

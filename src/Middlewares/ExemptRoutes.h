@@ -23,4 +23,17 @@ bool IsExempt(const http::Request& req, std::span<const std::string_view> texts)
 inline constexpr std::array<std::string_view, 6> kSecurityExemptTexts = {
     "GETVERSAOSERV", "VERSAO", "TESTECONEXAO", "ALTERARSTATUSFINANCEIRO", "AUTENTICAR", "DESCONECTAR"};
 
+// The text of the payment-confirmation route among them. Outside callers
+// confirm payments without a user token, so the route passes unchecked only
+// when the request's header "chave-confirmacao" holds the confirmation key of
+// VX.ini ([Servico2] ChaveConfirmacaoPagamento). Without a configured key, or
+// with a missing or wrong header, it is checked like any other route.
+inline constexpr std::string_view kPaymentConfirmationText = "ALTERARSTATUSFINANCEIRO";
+
+// Whether the token and route-permission filters let the request pass
+// unchecked: kSecurityExemptTexts, with the confirmation key required for
+// the payment-confirmation route. The key is compared in constant time and
+// never logged.
+bool IsSecurityExempt(const http::Request& req);
+
 }  // namespace navro::middlewares

@@ -11,7 +11,7 @@ namespace navro::middlewares {
 namespace {
 // Whether the rights of the token's user are looked up.
 bool ChecksRights(const http::Request& req) {
-  return req.headers.contains("token") && !IsExempt(req, kSecurityExemptTexts);
+  return req.headers.contains("token") && !IsSecurityExempt(req);
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ void LogRequest(const http::Request& req) {
 }
 
 // Whether the request's token is looked up among the stored tokens.
-bool ChecksToken(const http::Request& req) { return ValidateTokenOn() && !IsExempt(req, kSecurityExemptTexts); }
+bool ChecksToken(const http::Request& req) { return ValidateTokenOn() && !IsSecurityExempt(req); }
 
 }  // namespace
 

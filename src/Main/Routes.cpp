@@ -5,6 +5,7 @@
 #include "Controllers/Aplicacao.h"
 #include "Controllers/ApontamentoOP.h"
 #include "Controllers/Autenticacao.h"
+#include "Controllers/Boleto.h"
 #include "Controllers/CRM.h"
 #include "Controllers/Caixa.h"
 #include "Controllers/Colecao.h"
@@ -139,6 +140,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::ProducaoFuncionario::Registry(router);
   controllers::Imagem::Registry(router);
   controllers::GrupoCliente::Registry(router);
+  controllers::Boleto::Registry(router);
   controllers::CRM::Registry(router);
 }
 

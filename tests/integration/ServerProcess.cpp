@@ -43,6 +43,9 @@ ServerProcess::ServerProcess() {
   fs::create_directories(folder_);
   fs::copy_file(NAVRO_SERVER_BINARY, folder_ / "NAVROServidorAPL");
   fs::permissions(folder_ / "NAVROServidorAPL", fs::perms::owner_all, fs::perm_options::add);
+  // The bank-slip engine is loaded from beside the binary.
+  const fs::path engine = fs::path(NAVRO_SERVER_BINARY).parent_path() / "libvxboleto.so";
+  if (fs::exists(engine)) fs::copy_file(engine, folder_ / "libvxboleto.so");
 }
 
 ServerProcess::~ServerProcess() {

@@ -68,7 +68,8 @@ boost::json::array TServiceFatura::GetFatura(const FaturaFilter& f) {
 
   std::map<std::string, boost::json::array> refsByFatura;
   if (!refRows.empty()) {
-    for (auto& ref : *converter::TConverter::ForDataSet(refRows).RowsToJSON(converter::ncLowerCase)) {
+    auto refs = converter::TConverter::ForDataSet(refRows).RowsToJSON(converter::ncLowerCase);
+    for (auto& ref : *refs) {
       boost::json::object& object = ref.as_object();
       const std::string fatura = FaturaOf(object);
       object.erase("fatura");

@@ -25,16 +25,19 @@ TEST_F(NotaEntregaRoutes, RecordsTheFirstElementWithItsAuditRow) {
       R"({"fatura":"T0002"}])");
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body, R"([{"resultado":"Nota de entrega cadastrado com sucesso.","fatura":"T0001"}])");
-  EXPECT_EQ(Rows("SELECT DT_EXPEDICAO, DT_ENTREGA, VALOR_FRETE, OBS FROM NOTA_ENTREGA_001 WHERE FATURA = 'T0001'"),
-            "2024-06-09|2024-06-10|12.50|Portaria\n");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA_ENTREGA_001 WHERE FATURA = 'T0001' AND DT_EXPEDICAO = '2024-06-09' "
+                   "AND DT_ENTREGA = '2024-06-10' AND DT_DESPACHO IS NULL AND VALOR_FRETE = 12.5"),
+            "1");
+  EXPECT_EQ(Scalar("SELECT OBS FROM NOTA_ENTREGA_001 WHERE FATURA = 'T0001'"), "Portaria");
   EXPECT_EQ(Count("NOTA_ENTREGA_001", "T0002"), "0");
   EXPECT_EQ(Rows("SELECT TELA, CHAVE, USUARIO, EMPRESA, OPERACAO FROM LOG WHERE DESCRICAO = "
                  "'INCLUSAO NOTA ENTREGA FATURA: T0001'"),
             Rows("SELECT 'NOTA ENTREGA', 'T0001', 'API', '_001', OPERACAO FROM LOG WHERE DESCRICAO = "
                  "'INCLUSAO NOTA ENTREGA FATURA: T0001'"));
 
-  // The company comes from the body's "EMPRESA" member.
-  ASSERT_EQ(post("/NotaEntrega", R"([{"FATURA":"T0003","EMPRESA":"002"}])").status, 200);
+  // The company comes from the body's "empresa" member.
+  const HttpResponse other = post("/NotaEntrega", R"([{"fatura":"T0003","empresa":"002"}])");
+  ASSERT_EQ(other.status, 200) << other.body;
   EXPECT_EQ(Count("NOTA_ENTREGA_002", "T0003"), "1");
   EXPECT_EQ(Count("NOTA_ENTREGA_001", "T0003"), "0");
   EXPECT_EQ(Scalar("SELECT EMPRESA FROM LOG WHERE DESCRICAO = 'INCLUSAO NOTA ENTREGA FATURA: T0003'"), "_002");

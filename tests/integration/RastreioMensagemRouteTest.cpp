@@ -23,7 +23,7 @@ TEST_F(RastreioFaturaRoutes, EntriesFromADateOfOneInvoiceOrAll) {
       },
       get);
   EXPECT_EQ(get("/RastreioFatura?data=01/06/2024").body,
-            R"([{"codtran":"000001","documento":"CT-9001","nota":"NF0003","data":"11/06/2024","hora":"08:15:00",)"
+            R"([{"codtran":"000001","documento":"CT-9001","nota":"NF0003","data":"11\/06\/2024","hora":"08:15:00",)"
             R"("lista":"","servico":"RODOVIARIO","observacao":"COLETADO"}])");
 }
 

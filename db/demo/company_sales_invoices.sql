@@ -5,6 +5,8 @@
 -- and to a till receipt; model 65, carried by carrier 000001); the carriers'
 -- tracking entries of NF0001 and NF0003; a standard message for invoices.
 -- The XML and PDF files of NF0001 are written by build/navro_demoinvoices.
+-- Named to follow company_sales.sql: demo files run in name order, and this
+-- one completes the invoices that file inserts.
 
 INSERT INTO NATUREZA{EMP} (NATUREZA, DESCRICAO, TP_BASE) VALUES ('5101', 'VENDA DE PRODUCAO DO ESTABELECIMENTO', 'V');
 INSERT INTO NATUREZA{EMP} (NATUREZA, DESCRICAO, TP_BASE) VALUES ('5911', 'REMESSA DE AMOSTRA GRATIS', 'R');

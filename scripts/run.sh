@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target NAVROServidorAPL navro_demopictures
+cmake --build build -j"$(nproc)" --target NAVROServidorAPL navro_demopictures navro_demoinvoices
 
 # A first run gets a VX.ini beside the binary: port 9000, an embedded
 # Firebird database file in build/dados and the picture store in build.
@@ -46,4 +46,6 @@ INI
 fi
 # The demo product's pictures (files already there are kept).
 build/navro_demopictures build >/dev/null
+# The demo invoice's XML and PDF files (files already there are kept).
+build/navro_demoinvoices build >/dev/null
 exec build/NAVROServidorAPL

@@ -24,6 +24,7 @@
 #include "Controllers/Etiqueta.h"
 #include "Controllers/Expedicao.h"
 #include "Controllers/FaixaTamanho.h"
+#include "Controllers/Fatura.h"
 #include "Controllers/FichaTecnicaProduto.h"
 #include "Controllers/Familia.h"
 #include "Controllers/Funcionario.h"
@@ -37,7 +38,9 @@
 #include "Controllers/Marca.h"
 #include "Controllers/Material.h"
 #include "Controllers/Medida.h"
+#include "Controllers/Mensagem.h"
 #include "Controllers/MedidaProduto.h"
+#include "Controllers/NotaEntrega.h"
 #include "Controllers/Inspecao.h"
 #include "Controllers/OP.h"
 #include "Controllers/Operacao.h"
@@ -52,6 +55,7 @@
 #include "Controllers/Produto.h"
 #include "Controllers/Preco.h"
 #include "Controllers/Processo.h"
+#include "Controllers/RastreioFatura.h"
 #include "Controllers/Receber.h"
 #include "Controllers/Producao.h"
 #include "Controllers/ProducaoFuncionario.h"
@@ -87,6 +91,8 @@ void RegisterRoutes(http::Router& router) {
   controllers::Expedicao::Registry(router);
   controllers::FichaTecnicaProduto::Registry(router);
   controllers::Contato::Registry(router);
+  controllers::Fatura::Registry(router);
+  controllers::NotaEntrega::Registry(router);
   controllers::Preco::Registry(router);
   controllers::ParteProduto::Registry(router);
   controllers::Status::Registry(router);
@@ -145,6 +151,8 @@ void RegisterRoutes(http::Router& router) {
   controllers::Imagem::Registry(router);
   controllers::GrupoCliente::Registry(router);
   controllers::Boleto::Registry(router);
+  controllers::RastreioFatura::Registry(router);
+  controllers::Mensagem::Registry(router);
   controllers::CRM::Registry(router);
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+#include "Platform/Http/Router.h"
+
+namespace navro::controllers::Fatura {
+void Registry(http::Router& router);
+}

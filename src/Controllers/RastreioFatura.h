@@ -1,0 +1,6 @@
+#pragma once
+#include "Platform/Http/Router.h"
+
+namespace navro::controllers::RastreioFatura {
+void Registry(http::Router& router);
+}

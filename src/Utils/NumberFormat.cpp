@@ -15,8 +15,8 @@ std::string FormatarNumero(double value, int decimals) {
   // Round half away from zero on the scaled value; the tiny nudge absorbs the
   // binary error of values such as 2.675 that are meant to end in 5.
   double scaled = std::round(value * scale * (1 + 1e-15));
-  bool negative = scaled < 0;
-  if (negative) scaled = -scaled;
+  const bool negative = scaled < 0;
+  scaled = std::fabs(scaled);  // also turns -0 into 0
 
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", scaled);

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcrypt-dev
   libturbojpeg0-dev libpng-dev
+  libcairo2-dev fonts-liberation poppler-utils
   wrk openssl curl procps iproute2
   nginx-light nodejs
   g++-mingw-w64-x86-64

@@ -25,12 +25,6 @@ const char* const kReportKind =
     "CASE WHEN RG.COD_REL IS NOT NULL AND RG.COD_REL <> '' THEN 'G'\n"
     "  WHEN REL.RESUMIDO = 'S' THEN 'V' WHEN REL.RESUMIDO = 'N' THEN 'L' ELSE '' END";
 
-bool IsIntegerOrNumber(db::FieldKind k) {
-  using K = db::FieldKind;
-  return k == K::SmallInt || k == K::Integer || k == K::ShortInt || k == K::LargeInt || k == K::LongWord ||
-         k == K::AutoInc || k == K::Float || k == K::Currency || k == K::Single || k == K::BCD || k == K::FmtBCD;
-}
-
 // One described column of a report.
 struct Description {
   std::string campo, descricao, tipo, tipoGrafico, valorX, valorY, cor, tipoCampo, nivel;
@@ -85,12 +79,7 @@ boost::json::array TServiceSFA::GetMontaTela(const std::string& sUsuario) {
         continue;
       }
       const std::string key = upper == "CODIGOSQL" ? "sql" : upper == "DESCRICAO" ? "menu" : utils::LowerCase(fields[i].name);
-      if (db::IsNull(v))
-        report[key] = nullptr;
-      else if (IsIntegerOrNumber(fields[i].kind))
-        report[key] = sfa::RowObject(rows).at(utils::LowerCase(fields[i].name));
-      else
-        report[key] = sfa::ValueText(v);
+      report[key] = sfa::ValueJson(fields[i].kind, v);
     }
     report["codrep"] = BuscarCodRepRelatorio(codigo, sUsuario);
     report["pagina"] = std::to_string(++pagina);
@@ -131,7 +120,8 @@ boost::json::array TServiceSFA::PostUpdateCarregaDados(const std::string& sCodig
     descriptions.push_back(std::move(d));
   }
 
-  if (!descriptions.empty() && kind != "G") {
+  // Only a report of kind "V" or "L" is narrowed to its described columns.
+  if (!descriptions.empty() && !kind.empty() && kind != "G") {
     std::string columns;
     for (const auto& d : descriptions)
       if (!d.campo.empty()) columns += (columns.empty() ? "" : ",") + d.campo;
@@ -251,7 +241,7 @@ boost::json::array TServiceSFA::PostUpdateCarregaDados(const std::string& sCodig
       if (nivel == "C" && newGroup) header[label(i)] = value(i);
       if (nivel == "D") detail[label(i)] = value(i);
     }
-    if (auto* detalhes = group.if_contains("DETALHES"); detalhes && !detail.empty())
+    if (auto* detalhes = group.if_contains("DETALHES"))
       detalhes->as_array().push_back(std::move(detail));
   }
   return {boost::json::object{{"LISTA", std::move(lista)}}};

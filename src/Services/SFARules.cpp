@@ -45,19 +45,17 @@ std::string ValueText(const db::Value& v) {
   return db::ValueToText(v);
 }
 
+boost::json::value ValueJson(db::FieldKind kind, const db::Value& v) {
+  if (db::IsNull(v)) return nullptr;
+  if (IsNumberKind(kind)) return NumberOf(v);
+  return boost::json::value(ValueText(v));
+}
+
 boost::json::object RowObject(const db::DataSet& rows) {
   boost::json::object out;
   const auto& fields = rows.fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const db::Value& v = rows.value(i);
-    const std::string key = utils::LowerCase(fields[i].name);
-    if (db::IsNull(v))
-      out[key] = nullptr;
-    else if (IsNumberKind(fields[i].kind))
-      out[key] = NumberOf(v);
-    else
-      out[key] = ValueText(v);
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    out[utils::LowerCase(fields[i].name)] = ValueJson(fields[i].kind, rows.value(i));
   return out;
 }
 

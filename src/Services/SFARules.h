@@ -16,6 +16,8 @@ namespace navro::services::sfa {
 // The app's row object of the current row: lower-case keys, null as null,
 // integer/float/BCD kinds as numbers, dates as "DD/MM/YYYY", the rest as text.
 boost::json::object RowObject(const db::DataSet& rows);
+// One value of a row object, for a column of kind `kind`.
+boost::json::value ValueJson(db::FieldKind kind, const db::Value& v);
 
 // A value as report text: dates "DD/MM/YYYY", times "hh:nn:ss", numbers in
 // their shortest form, null "".

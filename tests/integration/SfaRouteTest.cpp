@@ -25,12 +25,6 @@ class SfaRoutes : public ServerWithConfigurador {
  public:
   static void SetUpTestSuite() {
     StartSuite("", "", [](db::Connection& conn) {
-      // Columns the stock figures and the representative's telephone read.
-      conn.execute(db::Query("ALTER TABLE REPRESEN_001 ADD TELEFONE VARCHAR(20)"));
-      conn.execute(db::Query("ALTER TABLE PEDIDO_001 ADD PERIODO_PROD VARCHAR(5)"));
-      conn.execute(db::Query("ALTER TABLE COLECAO_001 ADD INDICE NUMERIC(9,4)"));
-      if (conn.inTransaction()) conn.commit();
-      conn.execute(db::Query("UPDATE REPRESEN_001 SET TELEFONE = '(47) 9999-0001' WHERE CODREP = '000001'"));
       // Stock of B0001 (first IN list) and B1500 (second IN list) in deposit 001 (priority 1).
       conn.execute(db::Query("INSERT INTO PRODUTO_001 (CODIGO, DESCRICAO, COLECAO) VALUES ('B0001', 'BULK 1', '01')"));
       conn.execute(db::Query("INSERT INTO PRODUTO_001 (CODIGO, DESCRICAO, COLECAO) VALUES ('B1500', 'BULK 1500', '01')"));
@@ -54,9 +48,12 @@ class SfaRoutes : public ServerWithConfigurador {
                        .bind("D", "PRODUTO " + std::to_string(i)));
     cfg->commit();
   }
+
+ protected:
+  // The "resultado" of an answer as JSON text: 0 or "TRUE".
+  static std::string Resultado(const HttpResponse& r) { return boost::json::serialize(Json(r).at(0).at("resultado")); }
 };
 
-std::string Resultado(const HttpResponse& r) { return boost::json::serialize(SfaRoutes::Json(r).at(0).at("resultado")); }
 
 TEST_F(SfaRoutes, LoginAnswersOneCodePerCase) {
   struct Case {
@@ -94,8 +91,8 @@ TEST_F(SfaRoutes, NamesContactsDateAndCompany) {
   EXPECT_EQ(boost::json::serialize(Json(get("/UpdateNomeRepresentante?codrep=000001"))),
             R"([{"nome":"REPRESENTACOES SUL LTDA"}])");
   EXPECT_EQ(boost::json::serialize(Json(get("/UpdateNomeRepresentante?codrep=999999"))), R"([{"nome":null}])");
-  EXPECT_EQ(boost::json::serialize(Json(get("/AtualizaEmailFone?codrep=000001"))).find("(47) 9999-0001") != std::string::npos,
-            true);
+  EXPECT_EQ(boost::json::serialize(Json(get("/AtualizaEmailFone?codrep=000001"))),
+            R"([{"email":"sul@example.com","fone":"(47) 3333-0001"}])");
   EXPECT_EQ(boost::json::serialize(Json(get("/AtualizaEmailFone?codrep=999999"))), "[]");
 
   const std::string date(Json(get("/UpdateDataServidor?tipo=D")).at(0).at("data").as_string());

@@ -2,6 +2,7 @@
 // figures and mobile reports) on the real server with the configurator database.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include <boost/json.hpp>
@@ -195,7 +196,8 @@ TEST_F(SfaRoutes, StockFiguresFollowTheLettersOfTheParameter) {
     connect()->execute(db::Query("UPDATE EMP_PARAM SET VALOR = :V WHERE TIPO = 'VEN' AND CODIGO = 20").bind("V", std::string(c.letters)));
     auto r = get("/ProdutoEstoqueSFA?config=3");
     ASSERT_EQ(r.status, 200) << r.body;
-    const auto& rows = Json(r).as_array();
+    const auto answer = Json(r);
+    const auto& rows = answer.as_array();
     ASSERT_EQ(rows.size(), 2u) << r.body;  // B1500 comes from the second IN list
     EXPECT_EQ(rows[0].at("codigo"), "B0001");
     EXPECT_EQ(rows[0].at("tam"), "M");
@@ -224,13 +226,15 @@ TEST_F(SfaRoutes, MobileReports) {
   boost::json::array body{boost::json::object{{"sql", reports[0].at("sql")}}};
   auto v = post("/UpdateCarregaDados?codigo=M01&codrep=000001", boost::json::serialize(body));
   ASSERT_EQ(v.status, 200) << v.body;
-  const auto& values = Json(v).as_array();
-  ASSERT_EQ(values.size() % 2, 0u);
-  ASSERT_FALSE(values.empty());
-  EXPECT_EQ(values[0].at("descricao"), "Representante");
-  EXPECT_EQ(values[0].at("valor"), "000001");
-  EXPECT_EQ(values[1].at("descricao"), "Pedidos");
-  EXPECT_NE(std::string(values[1].at("valor").as_string()).find(",00"), std::string::npos);
+  const auto answer = Json(v);
+  const auto& values = answer.as_array();
+  // The described columns come in the order the database lists the report's
+  // descriptions, which is not the same on every engine.
+  std::map<std::string, std::string> shown;
+  for (const auto& value : values)
+    shown[std::string(value.at("descricao").as_string())] = std::string(value.at("valor").as_string());
+  EXPECT_EQ(values.size(), 2u);
+  EXPECT_EQ(shown, (std::map<std::string, std::string>{{"Pedidos", "2,00"}, {"Representante", "000001"}}));
 
   // "G": the chart's data and axes.
   boost::json::array chart{boost::json::object{{"sql", reports[1].at("sql")}}};
@@ -254,7 +258,8 @@ TEST_F(SfaRoutes, MobileReports) {
   EXPECT_EQ(dated.status, 200) << dated.body;
   auto failing = post("/UpdateCarregaDados?codigo=M01", R"([{"sql":"SELECT NADA FROM TABELA_QUE_NAO_EXISTE"}])");
   EXPECT_EQ(failing.status, 500);
-  EXPECT_EQ(ErrorOf(failing), "Campos não configurados no relatório. Impossível continuar.");
+  EXPECT_EQ(Json(failing),
+            boost::json::parse(R"([{"method-error-500":"Campos não configurados no relatório. Impossível continuar."}])"));
 }
 
 }  // namespace

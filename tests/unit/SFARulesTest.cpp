@@ -40,7 +40,7 @@ TEST(SFARules, InListsHoldAtMost999Codes) {
   const std::string sql = InLists("X", codes, p);
   EXPECT_EQ(sql.rfind("(X IN (:P1,", 0), 0u);
   EXPECT_NE(sql.find(":P999) OR X IN (:P1000,"), std::string::npos);
-  EXPECT_EQ(sql.substr(sql.size() - 9), ":P1500))");
+  EXPECT_EQ(sql.substr(sql.size() - 8), ":P1500))");
   providers::SqlParams none;
   EXPECT_EQ(InLists("X", {}, none), "(1=0)");
 }

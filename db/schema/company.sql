@@ -76,6 +76,7 @@ CREATE TABLE FAMILIA{EMP} (
 
 -- Collections and the products or materials that belong to them. SEQUENCIA
 -- stands for the collection in generated product codes (the code when empty).
+-- INDICE scales the ordered quantities projected for the collection (1 when null).
 CREATE TABLE COLECAO{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   DESCRICAO VARCHAR(60),
@@ -84,6 +85,7 @@ CREATE TABLE COLECAO{EMP} (
   DT_INICIO DATE,
   DT_FIM DATE,
   SEQUENCIA VARCHAR(5),
+  INDICE NUMERIC(9,4),
   PRIMARY KEY (CODIGO)
 );
 

@@ -86,6 +86,7 @@ CREATE TABLE CIDADE{EMP} (
 
 -- Sales representatives. CPF is the representative's own tax number (as
 -- the representative typed it, punctuated or not), CNPJ the agency's.
+-- TELEFONE is the landline the sales-force app shows beside the e-mail.
 CREATE TABLE REPRESEN{EMP} (
   CODREP VARCHAR(6) NOT NULL,
   NOME VARCHAR(60),
@@ -93,6 +94,7 @@ CREATE TABLE REPRESEN{EMP} (
   CNPJ VARCHAR(18),
   EMAIL VARCHAR(100),
   CELULAR VARCHAR(20),
+  TELEFONE VARCHAR(20),
   COMISSAO NUMERIC(9,2),
   COMISSAO2 NUMERIC(9,2),
   COMISSAO3 NUMERIC(9,2),
@@ -187,7 +189,8 @@ CREATE TABLE GRUPO_COMISSAO{EMP} (
 
 -- Sales orders. BLOQUEIO (commercial) and FINANCEIRO (financial) hold "1"
 -- for released and "0" for blocked. PGTO is the payment terms: one
--- 3-character field of days per instalment ("30 60 90 ").
+-- 3-character field of days per instalment ("30 60 90 "). PERIODO_PROD is
+-- the production period (TABPRZ.PRAZO) the order is planned in.
 CREATE TABLE PEDIDO{EMP} (
   NUMERO VARCHAR(10) NOT NULL,
   PED_CLI VARCHAR(20),
@@ -211,6 +214,7 @@ CREATE TABLE PEDIDO{EMP} (
   COM1 NUMERIC(9,4),
   COM2 NUMERIC(9,4),
   PERIODO VARCHAR(4),
+  PERIODO_PROD VARCHAR(5),
   SIT_DUP CHAR(1),
   MOEDA VARCHAR(3),
   FATURA NUMERIC(9,2),

@@ -76,6 +76,29 @@ void Route(http::Router& router, std::initializer_list<const char*> routes, std:
   AddRoutes(router, routes, handler, http::StepCost::kMayWait);
 }
 
+// Registers an operation that writes its JSON array answer as text itself
+// (large answers built step by step): the text is sent as it is, not parsed
+// again. Otherwise like Route.
+template <class TService>
+void RouteJsonText(http::Router& router, std::initializer_list<const char*> routes, std::string prefix,
+                   RouteOptions options, std::function<std::string(TService&, const Inputs&)> operation) {
+  http::Handler handler = [prefix = std::move(prefix), options, operation = std::move(operation)](
+                              http::Request& req, http::Response& res) {
+    TService service;
+    try {
+      Inputs in(req);
+      if (options.paged) {
+        service.SetPagina(in.query("pagina"));
+        service.SetOffset(in.query("offset"));
+      }
+      res.text(operation(service, in), "application/json; charset=UTF-8", 200);
+    } catch (const std::exception& e) {
+      RaiseRouteError(prefix, e.what(), options);
+    }
+  };
+  AddRoutes(router, routes, handler, http::StepCost::kMayWait);
+}
+
 // Answers 200 with a JSON array given as text, parsed like any operation's
 // result: a valid JSON value that is not an array is a failure; a text that is
 // not JSON at all gives an empty 200 answer.

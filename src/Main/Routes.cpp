@@ -63,6 +63,7 @@
 #include "Controllers/Representante.h"
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
+#include "Controllers/SFA.h"
 #include "Controllers/Sistema.h"
 #include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
@@ -132,6 +133,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Acesso::Registry(router);
   controllers::AcessoEmpresa::Registry(router);
   controllers::Local::Registry(router);
+  controllers::SFA::Registry(router);
   controllers::Autenticacao::Registry(router);
   controllers::Producao::Registry(router);
   controllers::TipoInspecao::Registry(router);

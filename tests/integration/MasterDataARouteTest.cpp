@@ -132,7 +132,8 @@ TEST_F(MasterDataAReads, RowsCarryTheColumnsOfTheirMember) {
       {"/Grupo/001", {"codigo", "descricao", "prioridade", "lote", "preco", "ativo"}},
       {"/SubGrupo/001", {"codigo", "grupo", "descricao"}},
       {"/Familia/001", {"codigo", "descricao"}},
-      {"/Colecao?descricao=inverno", {"codigo", "descricao", "ativo", "reservar", "dt_inicio", "dt_fim", "sequencia"}},
+      {"/Colecao?descricao=inverno",
+       {"codigo", "descricao", "ativo", "reservar", "dt_inicio", "dt_fim", "sequencia", "indice"}},
       {"/Setor/001", {"codigo", "descricao", "tipo"}},
       {"/Maquina/M001", {"maquina", "nome", "descricao", "setor"}},
       {"/Defeito/001", {"codigo", "setor", "descricao", "qualidade"}},
@@ -162,7 +163,7 @@ TEST_F(MasterDataAReads, CollectionLookUpAnswersOneObjectWithItsItems) {
   ASSERT_EQ(v.as_array().size(), 1u);
   auto colecao = v.as_array()[0].as_object();
   EXPECT_EQ(KeysOf(v), (std::vector<std::vector<std::string>>{
-                           {"codigo", "descricao", "ativo", "reservar", "dt_inicio", "dt_fim", "sequencia", "itens"}}));
+                           {"codigo", "descricao", "ativo", "reservar", "dt_inicio", "dt_fim", "sequencia", "indice", "itens"}}));
   EXPECT_EQ(colecao.at("descricao"), "VERAO 2024");
   EXPECT_EQ(colecao.at("dt_inicio"), "01/09/2023");
   std::set<std::string> itens;

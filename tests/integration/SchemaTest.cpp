@@ -87,7 +87,7 @@ TEST_F(SchemaTest, SharedTablesHoldCompaniesUsersAndRights) {
       "INNER JOIN ACESSO_USUARIOS ON (ACESSO.USUARIO = ACESSO_USUARIOS.CODIGO)\n"
       "INNER JOIN ACESSO_MENU ON (ACESSO.LOCAL = ACESSO_MENU.NIVEL)\n"
       "WHERE ACESSO_USUARIOS.NOME = 'VENDEDOR'");
-  EXPECT_EQ(rights.rowCount(), 3u);
+  EXPECT_EQ(rights.rowCount(), 6u);  // three screens and three mobile reports
 
   // A user's active companies, joined on the code with and without "_".
   DataSet active = open(

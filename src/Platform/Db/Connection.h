@@ -89,6 +89,11 @@ class Connection {
   virtual std::int64_t execute(const Query& q) = 0;
 
   virtual void startTransaction() = 0;
+  // A read-only transaction that sees one consistent snapshot of the whole
+  // database until it ends (Firebird snapshot, PostgreSQL REPEATABLE READ);
+  // end it with commit() or rollback(). Drivers without one start an
+  // ordinary transaction.
+  virtual void startReadSnapshot() { startTransaction(); }
   virtual bool inTransaction() const = 0;
   virtual void commit() = 0;
   // Commits the work so far and keeps an explicit transaction going when one was active.

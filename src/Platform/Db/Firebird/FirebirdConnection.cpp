@@ -33,6 +33,12 @@ const std::string& ReadOnlyTransactionParameterBlock() {
   return tpb;
 }
 
+const std::string& ReadSnapshotParameterBlock() {
+  static const std::string tpb{static_cast<char>(isc_tpb_version3), static_cast<char>(isc_tpb_read),
+                               static_cast<char>(isc_tpb_concurrency), static_cast<char>(isc_tpb_nowait)};
+  return tpb;
+}
+
 // Statements a connection keeps prepared while it is borrowed.
 constexpr std::size_t kCachedStatements = 128;
 
@@ -144,6 +150,10 @@ class FirebirdConnection final : public Connection {
   void startTransaction() override {
     if (tr_) throw DbError("Já existe uma transação ativa nesta conexão.");
     tr_ = begin(TransactionParameterBlock());
+  }
+  void startReadSnapshot() override {
+    if (tr_) throw DbError("Já existe uma transação ativa nesta conexão.");
+    tr_ = begin(ReadSnapshotParameterBlock());
   }
   bool inTransaction() const override { return tr_ != 0; }
 

@@ -88,6 +88,11 @@ class PostgresConnection final : public Connection {
     command("BEGIN");
     inTx_ = true;
   }
+  void startReadSnapshot() override {
+    if (inTx_) throw DbError("Já existe uma transação ativa nesta conexão.");
+    command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    inTx_ = true;
+  }
   bool inTransaction() const override { return inTx_; }
 
   void commit() override {

@@ -48,8 +48,8 @@ std::vector<std::string> TamanhosDoProduto(providers::TConfigConnection& config,
 TEspelhoEmpresa LerEmpresa(providers::TProviderConnection& erp, const std::string& empPat) {
   SqlParams p;
   std::string sql =
-      "SELECT EMP_NOME, EMP_ENDERECO, EMP_BAIRRO, EMP_CIDADE, EMP_ESTADO, EMP_EMAIL, EMP_FONE, EMP_PAT, EMP_CEP, "
-      "EMP_NUMERO FROM EMPRESA WHERE EMP_PAT = " +
+      "SELECT EMP_NOME, EMP_ENDERECO, EMP_BAIRRO, EMP_CIDADE, EMP_ESTADO, EMP_EMAIL, EMP_TELEFONE, EMP_PAT, EMP_CEP, "
+      "EMP_NUMERO, EMP_LOGO FROM EMPRESA WHERE EMP_PAT = " +
       p(empPat);
   db::DataSet rows = erp.Open(erp.PrepareSQL(sql), p);
   TEspelhoEmpresa e;
@@ -61,7 +61,8 @@ TEspelhoEmpresa LerEmpresa(providers::TProviderConnection& erp, const std::strin
   e.cidade = FieldText(rows, "EMP_CIDADE");
   e.estado = FieldText(rows, "EMP_ESTADO");
   e.email = FieldText(rows, "EMP_EMAIL");
-  e.telefone = FieldText(rows, "EMP_FONE");
+  e.telefone = FieldText(rows, "EMP_TELEFONE");
+  e.logo = FieldText(rows, "EMP_LOGO");
   return e;
 }
 

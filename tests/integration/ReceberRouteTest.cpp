@@ -232,7 +232,7 @@ TEST_F(ReceberRoutes, ConfirmationErrors) {
 class ReceberSemChaveRoutes : public ServerWithDatabase {};
 
 TEST_F(ReceberSemChaveRoutes, ConfirmationsNeedATokenWhenNoKeyIsConfigured) {
-  const std::string body = R"([{"id": "REG000301", "numeroConvenio": "1"}])";
+  const std::string body = R"([{"id": "REG001301", "numeroConvenio": "1"}])";
   for (std::vector<std::pair<std::string, std::string>> headers :
        {std::vector<std::pair<std::string, std::string>>{},
         {{"chave-confirmacao", ""}},

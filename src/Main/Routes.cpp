@@ -57,6 +57,7 @@
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
 #include "Controllers/SFA.h"
+#include "Controllers/SQL.h"
 #include "Controllers/Sistema.h"
 #include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
@@ -64,6 +65,7 @@
 #include "Controllers/TipoInspecao.h"
 #include "Controllers/Usuario.h"
 #include "Controllers/Varejo.h"
+#include "Controllers/Widget.h"
 
 namespace navro {
 
@@ -115,6 +117,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Log::Registry(router);
   controllers::ApontamentoOP::Registry(router);
   controllers::Server::Registry(router);
+  controllers::SQL::Registry(router);
   controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);
   controllers::Caixa::Registry(router);
@@ -125,6 +128,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::SFA::Registry(router);
   controllers::Autenticacao::Registry(router);
   controllers::Producao::Registry(router);
+  controllers::Widget::Registry(router);
   controllers::TipoInspecao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);

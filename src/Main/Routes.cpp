@@ -64,6 +64,7 @@
 #include "Controllers/Server.h"
 #include "Controllers/Setor.h"
 #include "Controllers/SFA.h"
+#include "Controllers/SQL.h"
 #include "Controllers/Sistema.h"
 #include "Controllers/Status.h"
 #include "Controllers/Subgrupo.h"
@@ -71,6 +72,7 @@
 #include "Controllers/TipoInspecao.h"
 #include "Controllers/Usuario.h"
 #include "Controllers/Varejo.h"
+#include "Controllers/Widget.h"
 
 namespace navro {
 
@@ -126,6 +128,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::Pagar::Registry(router);
   controllers::Receber::Registry(router);
   controllers::Server::Registry(router);
+  controllers::SQL::Registry(router);
   controllers::OrdemCompra::Registry(router);
   controllers::Regiao::Registry(router);
   controllers::Caixa::Registry(router);
@@ -136,6 +139,7 @@ void RegisterRoutes(http::Router& router) {
   controllers::SFA::Registry(router);
   controllers::Autenticacao::Registry(router);
   controllers::Producao::Registry(router);
+  controllers::Widget::Registry(router);
   controllers::TipoInspecao::Registry(router);
   controllers::Usuario::Registry(router);
   controllers::Sistema::Registry(router);

@@ -109,6 +109,13 @@ class Connection {
   // that an idle connection holds no table against DDL. The pool calls it when
   // a connection comes back. Throws DbError.
   virtual void idle() {}
+
+  // Asks the statement running on this connection to stop with a DbError as
+  // soon as the database notices. Unlike everything else here it may be
+  // called from another thread while a statement runs (see CancelTimer.h).
+  // Best effort: a call that finds no statement running may have no effect
+  // or, on Firebird, fail the connection's next call instead.
+  virtual void cancel() {}
 };
 
 // Opens a connection with the backend the parameters name. Throws DbError.

@@ -183,6 +183,15 @@ class FirebirdConnection final : public Connection {
 
   bool healthy() const override { return !lost_; }
 
+  // fb_cancel_operation may be called from another thread while this one
+  // waits in the engine; the running call fails with isc_cancelled and the
+  // attachment stays usable.
+  void cancel() override {
+    Status status;
+    isc_db_handle db = db_;
+    fb_cancel_operation(status, &db, fb_cancel_raise);
+  }
+
   void idle() override {
     // A prepared statement holds its tables against DROP from other
     // attachments, so an idle connection keeps none.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <deque>
+#include <mutex>
 
 #include "Platform/Db/Odbc/OdbcText.h"
 #include "Platform/Db/Parameters.h"
@@ -169,7 +170,32 @@ class OdbcConnection final : public Connection {
 
   bool healthy() const override { return !lost_; }
 
+  // SQLCancel on the running statement is allowed from another thread; the
+  // handle is read under the lock that run() holds while it frees it.
+  void cancel() override {
+    std::lock_guard lock(activeMutex_);
+    if (active_ != SQL_NULL_HSTMT) SQLCancel(active_);
+  }
+
  private:
+  // Publishes the running statement to cancel() for the scope's lifetime.
+  class ActiveStatement {
+   public:
+    ActiveStatement(OdbcConnection& c, SQLHSTMT h) : c_(c) {
+      std::lock_guard lock(c_.activeMutex_);
+      c_.active_ = h;
+    }
+    ~ActiveStatement() {
+      std::lock_guard lock(c_.activeMutex_);
+      c_.active_ = SQL_NULL_HSTMT;
+    }
+    ActiveStatement(const ActiveStatement&) = delete;
+    ActiveStatement& operator=(const ActiveStatement&) = delete;
+
+   private:
+    OdbcConnection& c_;
+  };
+
   void setAutoCommit(bool on) {
     SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                                      reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
@@ -226,6 +252,7 @@ class OdbcConnection final : public Connection {
     StatementHandle stmt(dbc_);
     if (!Ok(stmt.allocResult())) throw error(SQL_HANDLE_DBC, dbc_);
     SQLHSTMT h = stmt.get();
+    ActiveStatement active(*this, h);
 
     WideString sql = ToWide(bound.sql);
     if (!Ok(SQLPrepareW(h, sql.data(), static_cast<SQLINTEGER>(sql.size())))) throw error(SQL_HANDLE_STMT, h);
@@ -442,6 +469,8 @@ class OdbcConnection final : public Connection {
   Dialect dialect_;
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
+  std::mutex activeMutex_;
+  SQLHSTMT active_ = SQL_NULL_HSTMT;  // the statement run() is running, for cancel()
   bool connected_ = false;
   bool inTx_ = false;
   bool lost_ = false;

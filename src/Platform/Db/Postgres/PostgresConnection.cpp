@@ -66,9 +66,11 @@ class PostgresConnection final : public Connection {
     // Server notices ("table does not exist, skipping") are not errors; libpq
     // would print them on stderr.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    cancel_ = PQgetCancel(conn_);
   }
 
   ~PostgresConnection() override {
+    if (cancel_) PQfreeCancel(cancel_);
     if (conn_) PQfinish(conn_);
   }
 
@@ -116,6 +118,14 @@ class PostgresConnection final : public Connection {
   }
 
   bool healthy() const override { return !lost_ && PQstatus(conn_) == CONNECTION_OK; }
+
+  // PQcancel is the one libpq call meant for another thread; the running
+  // statement fails with SQLSTATE 57014 and the session stays usable.
+  void cancel() override {
+    if (!cancel_) return;
+    char message[256];
+    PQcancel(cancel_, message, sizeof message);
+  }
 
  private:
   // A COMMIT of a transaction that an earlier error aborted ends as ROLLBACK:
@@ -319,6 +329,7 @@ class PostgresConnection final : public Connection {
   std::string lastSqlState_;               // of the last failure
   bool inTx_ = false;
   bool lost_ = false;
+  PGcancel* cancel_ = nullptr;  // for cancel() from another thread
 };
 
 }  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+#include "Platform/Http/Router.h"
+
+namespace navro::controllers::SQL {
+void Registry(http::Router& router);
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include "Platform/Http/Router.h"
+
+namespace navro::controllers::Widget {
+void Registry(http::Router& router);
+}

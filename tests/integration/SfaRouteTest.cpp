@@ -220,7 +220,7 @@ TEST_F(SfaRoutes, MobileReports) {
   EXPECT_EQ(reports[0].at("codrep"), "000001");
   EXPECT_EQ(reports[1].at("tipo"), "G");
   EXPECT_EQ(reports[1].at("pagina"), "2");
-  EXPECT_TRUE(Json(get("/montaTela?usuario=DEMO")).at(0).at("Relatorios").as_array().empty());
+  EXPECT_TRUE(Json(get("/montaTela?usuario=NINGUEM")).at(0).at("Relatorios").as_array().empty());
 
   // "V": two objects per row, the numeric column with two decimals.
   boost::json::array body{boost::json::object{{"sql", reports[0].at("sql")}}};

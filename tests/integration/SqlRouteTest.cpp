@@ -52,6 +52,12 @@ class SqlRoute : public ServerWithDatabase {
     return "SELECT COUNT(*) AS TOTAL FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C, "
            "RDB$RELATION_FIELDS D";
   }
+  // The same for a statement run without fetching: Firebird computes a
+  // select's rows only when they are fetched, so its slow work sits in a WHERE.
+  static std::string SlowStatement() {
+    if (engine() == Engine::Postgres) return SlowSelect();
+    return "UPDATE SQL_TESTE SET NOME = NOME WHERE ID = 1 AND (" + SlowSelect() + ") > 0";
+  }
 };
 
 TEST_F(SqlRoute, SelectAnswersRowsWithUpperCaseKeysOnEitherDatabase) {
@@ -88,7 +94,6 @@ TEST_F(SqlRoute, FailuresAnswerTheFailureObject) {
   const std::vector<Case> cases = {
       {R"([{"baseDados":"ERP","sql":"SELECT NADA FROM TABELA_QUE_NAO_EXISTE"}])", "Erro de execução do select: "},
       {R"([{"baseDados":"OUTRA","sql":"SELECT ID FROM SQL_TESTE"}])", "Erro de execução do select: "},
-      {"not json", "Erro ao ler o JSON no corpo da requisição: "},
       {R"({"baseDados":"ERP"})", "Erro ao ler o JSON no corpo da requisição: "},
       {R"([{"baseDados":"ERP","sql":["SELECT 1"]}])", "Erro ao ler o JSON no corpo da requisição: "},
   };
@@ -97,6 +102,11 @@ TEST_F(SqlRoute, FailuresAnswerTheFailureObject) {
     EXPECT_EQ(Text(o, "executou"), "false") << c.body;
     EXPECT_EQ(Text(o, "erro").rfind(c.errorStart, 0), 0u) << c.body << " -> " << Text(o, "erro");
   }
+  // A body that is not JSON at all never reaches the route: the body filter answers it.
+  auto notJson = post("/executaSQLSelect", "not json");
+  EXPECT_EQ(notJson.status, 400);
+  EXPECT_EQ(notJson.body, "Invalid JSON");
+
   auto bad = Select("ERP", "SELECT NADA FROM TABELA_QUE_NAO_EXISTE");
   EXPECT_NE(Text(bad, "erro").find(" - SQL: SELECT NADA FROM TABELA_QUE_NAO_EXISTE."), std::string::npos);
 }
@@ -148,7 +158,7 @@ TEST_F(SqlRoute, StatementPastTheTimeLimitIsCancelledWhileOthersAreServed) {
   EXPECT_EQ(bj::serialize(cancelled),
             R"({"executou":"false","erro":"Tempo limite de execução do SQL excedido (2 s)."})");
 
-  auto inTransaction = Transaction("ERP", {"INSERT INTO SQL_TESTE (ID, NOME) VALUES (201, 'T')", SlowSelect()});
+  auto inTransaction = Transaction("ERP", {"INSERT INTO SQL_TESTE (ID, NOME) VALUES (201, 'T')", SlowStatement()});
   EXPECT_EQ(Text(inTransaction, "erro"), "Tempo limite de execução do SQL excedido (2 s).");
   EXPECT_EQ(Scalar("SELECT NOME FROM SQL_TESTE WHERE ID = 201"), "T");
   Transaction("ERP", {"DELETE FROM SQL_TESTE WHERE ID > 100"});

@@ -95,7 +95,8 @@ TEST_F(WidgetRoute, ListShowsTheWidgetsTheUserMayConsult) {
   for (const char* expected : {"T01:V", "T02:G", "T03:G", "T05:L", "W01:V", "W02:G", "W03:L"})
     EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
 
-  for (const char* user : {"GESTOR", "NINGUEM", "", "x') OR ('1'='1"}) {
+  // The last one is "x') OR ('1'='1", URL-encoded.
+  for (const char* user : {"GESTOR", "NINGUEM", "", "x%27)%20OR%20(%271%27%3D%271"}) {
     auto none = get(std::string("/WidgetLista?usuario=") + user);
     EXPECT_EQ(none.status, 200);
     EXPECT_EQ(none.body, "[]") << user;
@@ -103,7 +104,7 @@ TEST_F(WidgetRoute, ListShowsTheWidgetsTheUserMayConsult) {
 }
 
 TEST_F(WidgetRoute, ValuesWidgetFormatsNumericFields) {
-  EXPECT_EQ(Run("codigo=T01"), R"([{"descricao":"Total","valor":"1.234,50"},{"descricao":"Último","valor":"H"}])");
+  EXPECT_EQ(Run("codigo=T01"), R"([{"descricao":"Total","valor":"1.234,50"},{"descricao":"\u00DAltimo","valor":"H"}])");
 }
 
 TEST_F(WidgetRoute, ChartWithSchemeFiveCyclesColoursOverTheRows) {

@@ -32,9 +32,7 @@ std::int64_t NumeroBordero(const db::DataSet& receber) {
   if (const auto* d = std::get_if<double>(&value)) return static_cast<std::int64_t>(*d);
   const std::string text = utils::Trim(FieldText(receber, "BORDERO"));
   if (text.empty()) return 0;
-  std::int64_t number = 0;
-  if (!utils::TryStrToInt64(text, number)) throw std::runtime_error("'" + text + "' is not a valid integer value");
-  return number;
+  return utils::StrToInt64(text);
 }
 
 }  // namespace

@@ -23,13 +23,6 @@ std::string OrcamentoAberto(const std::string& v) {
          ".DEVOLUCAO = '0' AND " + v + ".ORCAMENTO = '1'";
 }
 
-std::int64_t IntegerOrThrow(const std::string& text) {
-  std::int64_t value = 0;
-  if (!utils::TryStrToInt64(utils::Trim(text), value))
-    throw std::runtime_error("'" + text + "' is not a valid integer value");
-  return value;
-}
-
 db::Date DateOrThrow(const std::string& text, const std::string& name) {
   const auto date = utils::ParseDate(text);
   if (!date) throw std::runtime_error("Parâmetro de consulta inválido: " + name + ".");
@@ -83,7 +76,7 @@ boost::json::array TServiceVarejo::GetProdutoVarejoLista(const std::string& sVen
                                                          const std::string& sFiltro) {
   SqlParams p;
   const std::string barra = Blank(sBarra) ? "" : CondicaoBarra(sBarra, sEmpresa, p);
-  const std::int64_t venda = IntegerOrThrow(sVenda);
+  const std::int64_t venda = utils::StrToInt64(sVenda);
   const std::string deposito = DepositoCaixa(sUsuario, sEmpresa);
   const varejo::RegrasLoja regras = Regras(sEmpresa);
   const std::string tipoPreco = utils::Trim(BuscarParametro("LOJ", 80, sEmpresa)) == "M" ? "M" : "P";

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace navro::utils {
 
@@ -154,6 +155,12 @@ bool TryStrToInt(std::string_view s, int& value) {
     return false;
   value = static_cast<int>(v);
   return true;
+}
+
+std::int64_t StrToInt64(std::string_view s) {
+  std::int64_t value = 0;
+  if (!TryStrToInt64(Trim(s), value)) throw std::runtime_error("'" + std::string(s) + "' is not a valid integer value");
+  return value;
 }
 
 bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator) {

@@ -40,6 +40,9 @@ std::string Latin1ToUtf8(std::string_view s);
 // False when the text is not such a number or does not fit the type.
 bool TryStrToInt(std::string_view s, int& value);
 bool TryStrToInt64(std::string_view s, std::int64_t& value);
+// The integer of `s` with blanks around it allowed; otherwise throws
+// std::runtime_error "'" + s + "' is not a valid integer value".
+std::int64_t StrToInt64(std::string_view s);
 
 // A floating-point text: blanks around it allowed, optional sign, digits with
 // at most one `decimalSeparator`, an optional exponent ("E" or "e", optional

@@ -61,7 +61,7 @@ TEST_F(SystemRoutes, ListsAndLookUpsFilterAsAsked) {
       {"/Empresa/_009", "", {}, empresa + kNotFound},
       {"/Empresa/_001%27%20OR%20%271%27=%271", "", {}, empresa + kNotFound},
       // Screen rights of a user, optionally of some forms.
-      {"/Acesso/DEMO", "form", {"CADCLI", "CADCOR", "CADPRO", "PEDIDO"}, ""},
+      {"/Acesso/DEMO", "form", {"CADCLI", "CADCOR", "CADPRO", "PEDIDO", "WIDGET", "WIDGET", "WIDGET"}, ""},
       {"/Acesso/DEMO?form=cadcli;cadpro", "form", {"CADCLI", "CADPRO"}, ""},
       {"/AcessoLista?usuario=VENDEDOR&form=;pedido;;", "form", {"PEDIDO"}, ""},
       {"/AcessoLista?usuario=VENDEDOR&form=cadcor", "", {}, acesso + kNotFound},
@@ -125,7 +125,7 @@ TEST_F(SystemRoutes, ListRoutesArePaged) {
     std::size_t rows;
   } cases[] = {
       {"/Log?pagina=2&offset=2", 1},     {"/LogLista?offset=1", 1},       {"/Empresa?pagina=2&offset=1", 1},
-      {"/Acesso/DEMO?pagina=2&offset=3", 1}, {"/Usuario?pagina=2&offset=3", 1}, {"/Usuario?pagina=x&offset=y", 4},
+      {"/Acesso/DEMO?pagina=2&offset=3", 3}, {"/Usuario?pagina=2&offset=3", 1}, {"/Usuario?pagina=x&offset=y", 4},
   };
   for (const auto& c : cases) {
     auto r = get(c.target);

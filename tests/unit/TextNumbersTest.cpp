@@ -27,6 +27,14 @@ TEST(TextNumbers, Integers) {
   EXPECT_TRUE(TryStrToInt64("9223372036854775807", w));
   EXPECT_FALSE(TryStrToInt64("9223372036854775808", w));
   EXPECT_FALSE(TryStrToInt64("99999999999999999999", w));
+
+  EXPECT_EQ(StrToInt64(" 12 "), 12);
+  try {
+    StrToInt64("12a");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
+  }
 }
 
 TEST(TextNumbers, Floats) {

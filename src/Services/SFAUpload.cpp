@@ -192,6 +192,8 @@ void TServiceSFA::LerUpload(TUploadSFA& up, const bj::array& body) {
           for (const bj::value& c : *contatos) {
             up.contatos.append();
             PreencheLinha(up.contatos, AsObject(c, "Contato"), up.agora);
+            // A contact without its customer's app code belongs to the customer it came in.
+            if (Blank(FieldText(up.contatos, "CONT_CCLI"))) SetFieldValue(up.contatos, "CONT_CCLI", FieldValue(up.clientes, "CLI_CODI"));
             pedido.contatos.push_back(up.contatos.recNo());
           }
         }

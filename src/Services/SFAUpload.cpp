@@ -10,6 +10,7 @@
 
 #include "Components/EmailNumber.h"
 #include "Providers/Fields.h"
+#include "Providers/ValueText.h"
 #include "Services/ServiceHelpers.h"
 #include "Utils/DateText.h"
 #include "Utils/Formatters.h"
@@ -40,11 +41,6 @@ std::string CnpjLimpo(std::string_view cnpj) {
   for (char c : cnpj)
     if (c != '.' && c != '-' && c != '/' && c != ' ') out += c;
   return out;
-}
-
-// The stored number without punctuation, as SQL over `column`.
-std::string SemPontuacao(const std::string& column) {
-  return "REPLACE(REPLACE(REPLACE(REPLACE(" + column + ", '.', ''), '-', ''), '/', ''), ' ', '')";
 }
 
 db::Field TextField(const char* name, int size) {
@@ -114,14 +110,14 @@ std::string UpdateSql(const std::string& table, const std::vector<db::Field>& co
 
 }  // namespace
 
+std::string CnpjSemPontuacaoSql(const std::string& column) {
+  return "REPLACE(REPLACE(REPLACE(REPLACE(" + column + ", '.', ''), '-', ''), '/', ''), ' ', '')";
+}
+
 std::string UploadText(const db::DataSet& rows, std::size_t row, std::string_view field) {
   const int i = rows.fieldIndex(field);
   if (i < 0 || row >= rows.rowCount()) return "";
-  const db::Value& v = rows.rows()[row][static_cast<std::size_t>(i)];
-  db::DataSet one(std::vector<db::Field>{rows.fields()[static_cast<std::size_t>(i)]});
-  one.appendRow({v});
-  one.first();
-  return providers::FieldText(one, rows.fields()[static_cast<std::size_t>(i)].name);
+  return providers::ValueAsString(rows.rows()[row][static_cast<std::size_t>(i)]);
 }
 
 bool TServiceSFA::RepresentanteAtivo(const std::string& sCodRep) {
@@ -136,7 +132,7 @@ bool TServiceSFA::RepresentanteAtivo(const std::string& sCodRep) {
 std::string TServiceSFA::ClientePorCNPJ(const std::string& sCodRep, const std::string& cnpj) {
   providers::SqlParams p;
   db::DataSet rows = FDConfig.Open(FDConfig.PrepareSQL("SELECT CLI_CODI, CLI_MAIL, CLI_CODREP\nFROM CLIENTE\nWHERE " +
-                                                       SemPontuacao("CLI_CNPJ") + " = " + p(cnpj) +
+                                                       CnpjSemPontuacaoSql("CLI_CNPJ") + " = " + p(cnpj) +
                                                        " AND CLI_CODREP = " + p(sCodRep)),
                                    p);
   return rows.empty() ? "" : FieldText(rows, "CLI_CODI");
@@ -166,7 +162,8 @@ std::string TServiceSFA::ProximoConfig(const std::string& tabela, const std::str
 
 void TServiceSFA::LerUpload(TUploadSFA& up, const bj::array& body) {
   up.pedidos = db::DataSet(FDConfig.Open(FDConfig.PrepareSQL("SELECT * FROM PEDIDO WHERE 1=2")).fields());
-  up.pedidos.addField(TextField("PED_CC_CNPJ", 18));
+  up.colunasPedido = up.pedidos.fields();
+  if (!HasField(up.pedidos, "PED_CC_CNPJ")) up.pedidos.addField(TextField("PED_CC_CNPJ", 18));
   up.itens = db::DataSet(FDConfig.Open(FDConfig.PrepareSQL("SELECT * FROM PED_ITEN WHERE 1=2")).fields());
   up.clientes = db::DataSet(FDConfig.Open(FDConfig.PrepareSQL("SELECT * FROM CLIENTE WHERE 1=2")).fields());
   up.contatos = db::DataSet(FDConfig.Open(FDConfig.PrepareSQL("SELECT * FROM CONTATO_CLI WHERE 1=2")).fields());
@@ -234,7 +231,7 @@ bool TServiceSFA::VerificaDadosGravacao(TUploadSFA& up) {
     for (const auto& [numero, motivo] : up.cliRejeitados)
       up.pedRejeitados.push_back("Pedido Rejeitado: " + numero + " - " + motivo);
     return true;
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     utils::GravarLogTxt("Representante (" + up.codRep + ") Não foi possível fazer a verificação dos dados para gravação.");
     return false;
   }
@@ -285,7 +282,7 @@ void TServiceSFA::GravaNovosContatos(TUploadSFA& up, std::size_t i) {
       providers::SqlParams p;
       std::string sql = "SELECT CLI.CLI_CODI,\n(SELECT 1 FROM CONTATO_CLI CT WHERE CT.CONT_CCLI = CLI.CLI_CODI AND CT.CONT_ITEM = " +
                         p(item) + ") AS ITEM\nFROM CLIENTE CLI\nWHERE CLI.CLI_CODREP = " + p(up.codRep);
-      sql += cnpj.empty() ? "\nAND CLI.CLI_CODCLIREP = " + p(appCode) : "\nAND " + SemPontuacao("CLI.CLI_CNPJ") + " = " + p(cnpj);
+      sql += cnpj.empty() ? "\nAND CLI.CLI_CODCLIREP = " + p(appCode) : "\nAND " + CnpjSemPontuacaoSql("CLI.CLI_CNPJ") + " = " + p(cnpj);
       db::DataSet achado = FDConfig.Open(FDConfig.PrepareSQL(sql), p);
       // A contact is stored only under its customer.
       if (achado.empty()) throw std::runtime_error("Cliente do contato não encontrado: " + appCode);
@@ -344,10 +341,9 @@ void TServiceSFA::GravaPedido(TUploadSFA& up, std::size_t i) {
       SetFieldValue(cabecalho, "PED_DTSINCRONIZACAO", up.agora.hoje);
       SetFieldValue(cabecalho, "PED_HRSINCRONIZACAO", up.agora.hora);
       SetFieldValue(cabecalho, "PED_CCLI", ccli);
-      std::vector<db::Field> colunasPedido(up.pedidos.fields().begin(), up.pedidos.fields().end() - 1);  // no PED_CC_CNPJ
       try {
         providers::SqlParams p;
-        FDConfig.Execute(FDConfig.PrepareSQL(InsertSql("PEDIDO", colunasPedido, cabecalho, p)), p);
+        FDConfig.Execute(FDConfig.PrepareSQL(InsertSql("PEDIDO", up.colunasPedido, cabecalho, p)), p);
       } catch (const std::exception& e) {
         utils::GravarLogTxt("*** ERRO PEDIDO *** Representante (" + up.codRep + ") mensagem: " + e.what());
         throw Rejeicao{rejeitado + "Não Encontrou o Cliente!"};
@@ -415,7 +411,7 @@ boost::json::array TServiceSFA::PostUpdateEnviaInformacoes(const std::string& sC
   bool resultado = true;
   try {
     LerUpload(up, body);
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     utils::GravarLogTxt("Representante (" + sCodRep + ") Não foi possível fazer a leitura dos pedidos do representante. " + sLote);
     up.lista.clear();
     resultado = false;

@@ -22,7 +22,7 @@ struct TServiceSFA::TUploadSFA {
   // One row per order, item, new customer and contact, with the columns of
   // the configurator tables (orders also PED_CC_CNPJ, contacts CONT_CNPJ).
   db::DataSet pedidos, itens, clientes, contatos;
-  std::vector<db::Field> colunasContato;  // those of CONTATO_CLI
+  std::vector<db::Field> colunasPedido, colunasContato;  // those of PEDIDO and CONTATO_CLI
 
   // An order of the upload and the rows it brought.
   struct Pedido {
@@ -44,5 +44,9 @@ struct TServiceSFA::TUploadSFA {
 
 // A text column of an upload row ("" when null).
 std::string UploadText(const db::DataSet& rows, std::size_t row, std::string_view field);
+
+// SQL of the CNPJ stored in `column` without ".", "-", "/" and blanks, to
+// compare with the digits the app sends.
+std::string CnpjSemPontuacaoSql(const std::string& column);
 
 }  // namespace navro::services

@@ -18,10 +18,6 @@ namespace navro::services {
 
 namespace {
 
-std::string SemPontuacao(const std::string& column) {
-  return "REPLACE(REPLACE(REPLACE(REPLACE(" + column + ", '.', ''), '-', ''), '/', ''), ' ', '')";
-}
-
 // The first value of the first row, "" when none.
 std::string Primeiro(const db::DataSet& rows) {
   if (rows.empty() || rows.fields().empty()) return "";
@@ -101,7 +97,7 @@ void TServiceSFA::MontaGradeEmail(TUploadSFA& up) {
         const std::string empresa = empPat.rfind('_', 0) == 0 ? empPat.substr(1) : empPat;
         providers::SqlParams p;
         destino = Primeiro(Open(PrepareSQL("SELECT EMAIL FROM " + DBLocal("ENTIDADE", empresa) + "\nWHERE " +
-                                           SemPontuacao("CNPJ") + " = " + p(cnpj)),
+                                           CnpjSemPontuacaoSql("CNPJ") + " = " + p(cnpj)),
                                 p));
       } catch (const std::exception& e) {
         log(") Erro na consulta do E-Mail do cliente no ERP" + etapa + e.what());
@@ -112,7 +108,7 @@ void TServiceSFA::MontaGradeEmail(TUploadSFA& up) {
       try {
         providers::SqlParams p;
         destino = Primeiro(FDConfig.Open(
-            FDConfig.PrepareSQL("SELECT CLI_MAIL FROM CLIENTE\nWHERE " + SemPontuacao("CLI_CNPJ") + " = " + p(cnpj)), p));
+            FDConfig.PrepareSQL("SELECT CLI_MAIL FROM CLIENTE\nWHERE " + CnpjSemPontuacaoSql("CLI_CNPJ") + " = " + p(cnpj)), p));
       } catch (const std::exception& e) {
         log(") Erro na consulta do E-Mail do cliente no Configurador" + etapa + e.what());
         continue;

@@ -58,6 +58,18 @@ void Registry(http::Router& router) {
                      [](TServiceSFA& s, const Inputs& in) { return s.GetProdutoEstoqueSFA(in.query("config")); });
   Route<TServiceSFA>(router, {"POST /DataHoraCargaSFA"}, "", kBare400,
                      [](TServiceSFA& s, const Inputs& in) { return s.PostDataHoraCargaSFA(in.body()); });
+  Route<TServiceSFA>(router, {"GET /ExistePedido"}, "", kBare500, [](TServiceSFA& s, const Inputs& in) {
+    return s.GetExistePedido(in.query("codrep"), in.query("pedido"));
+  });
+  Route<TServiceSFA>(router, {"POST /UpdateEnviaInformacoes"}, "", kBare500, [](TServiceSFA& s, const Inputs& in) {
+    return s.PostUpdateEnviaInformacoes(in.query("codrep"), in.query("lote"), in.body());
+  });
+  Route<TServiceSFA>(router, {"POST /ValidarEntidadeSFA"}, "", kBare400, [](TServiceSFA& s, const Inputs& in) {
+    return s.PostValidarEntidadeSFA(in.query("codrep"), in.body());
+  });
+  Route<TServiceSFA>(router, {"POST /ValidarPedidoSFA"}, "", kBare400, [](TServiceSFA& s, const Inputs& in) {
+    return s.PostValidarPedidoSFA(in.query("codrep"), in.body());
+  });
 }
 
 }  // namespace navro::controllers::SFA

@@ -59,7 +59,35 @@ class TServiceSFA : public providers::TProviderConnection {
                                             const std::vector<std::pair<std::string, std::string>>& arrParams,
                                             const std::string& sBody);
 
+  // --- order upload (SFAUpload.cpp)
+  // [{"resultado", "pedrejeitados", "CodClientes"}]; an empty array for an
+  // empty upload. Each accepted order is stored whole (its new customer and
+  // contacts, header and items) or not at all.
+  boost::json::array PostUpdateEnviaInformacoes(const std::string& sCodRep, const std::string& sLote,
+                                                const std::string& sBody);
+
+  // --- checks before an upload (SFAValidacao.cpp)
+  boost::json::array GetExistePedido(const std::string& sCodRep, const std::string& sPedido);
+  boost::json::array PostValidarEntidadeSFA(const std::string& sCodrep, const std::string& sBody);
+  boost::json::array PostValidarPedidoSFA(const std::string& sCodrep, const std::string& sBody);
+
  private:
+  // One upload's tables and answers (SFAUpload.cpp).
+  struct TUploadSFA;
+  bool RepresentanteAtivo(const std::string& sCodRep);
+  void LerUpload(TUploadSFA& up, const boost::json::array& body);
+  bool VerificaDadosGravacao(TUploadSFA& up);
+  // Customer, contacts, header and items of one order in one transaction.
+  void GravaPedido(TUploadSFA& up, std::size_t pedido);
+  std::string GravaNovoCliente(TUploadSFA& up, std::size_t pedido);
+  void GravaNovosContatos(TUploadSFA& up, std::size_t pedido);
+  std::string ProximoConfig(const std::string& tabela, const std::string& coluna, int largura);
+  // The configurator customer of the representative with this CNPJ (digits): CLI_CODI, "" when none.
+  std::string ClientePorCNPJ(const std::string& sCodRep, const std::string& cnpj);
+  bool PedidoExiste(const std::string& sCodRep, const std::string& numero);
+  std::string LeINIEmail(const std::string& secao, const std::string& chave);
+  void MontaGradeEmail(TUploadSFA& up);
+
   // The configurator's current date and time; the server's when it yields no row.
   std::pair<db::Value, db::Value> ConfigDateTime();
   std::string BuscarTipoRelatorio(const std::string& codigo);

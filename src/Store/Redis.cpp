@@ -99,7 +99,9 @@ void TRedisStore::ContextDeleter::operator()(redisContext* context) const { redi
 void TRedisStore::ReplyDeleter::operator()(redisReply* reply) const { freeReplyObject(reply); }
 
 TRedisStore::TRedisStore(TRedisSettings settings, TOutageLog::Sink outageSink)
-    : FSettings(std::move(settings)), FOutage(kOutageLogPeriod, {}, std::move(outageSink)) {}
+    : FSettings(std::move(settings)),
+      FBackMessage("Redis disponível novamente em " + Where() + "."),
+      FOutage(kOutageLogPeriod, {}, std::move(outageSink)) {}
 
 TRedisStore::~TRedisStore() = default;
 
@@ -184,7 +186,7 @@ TRedisStore::Reply TRedisStore::Run(const std::vector<std::string>& args) {
                    "): as requisições passam sem limite até ele voltar.");
     return nullptr;
   }
-  FOutage.Succeeded("Redis disponível novamente em " + Where() + ".");
+  FOutage.Succeeded(FBackMessage);
   return reply;
 }
 

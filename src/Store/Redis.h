@@ -75,6 +75,7 @@ class TRedisStore : public IStore {
   std::string Where() const;
 
   TRedisSettings FSettings;
+  const std::string FBackMessage;  // built once: every successful call passes it
   std::atomic<int> FTimeoutSeconds{0};
   TOutageLog FOutage;
   std::mutex FPoolLock;

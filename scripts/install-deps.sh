@@ -11,6 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcrypt-dev
+  libhiredis-dev redis-server
   libturbojpeg0-dev libpng-dev
   libcairo2-dev fonts-liberation poppler-utils
   wrk openssl curl procps iproute2

@@ -10,9 +10,11 @@
 #include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
 #include "Platform/Service/ServiceHost.h"
+#include "Store/Redis.h"
 #include "Utils/Ini.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Paths.h"
+#include "Utils/Text.h"
 
 namespace navro {
 
@@ -43,9 +45,16 @@ void TMainService::ServiceCreate() {
   // the handler share the one connection this opens for the request. Quick:
   // nothing is borrowed until a service object needs the database.
   pipeline_.use(middlewares::OpenRequestScope, http::AlwaysQuick);
-  // Quick because its store is the in-memory default (no store given).
-  if (limiteReq_ > 0)
-    pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr), http::AlwaysQuick);
+  // In memory (no store given) the limiter is quick; over Redis a count is a
+  // network round trip, so a counted request needs a worker thread.
+  if (limiteReq_ > 0) {
+    if (utils::UpperCase(utils::LerIni("Servico2", "LimiteStore", "")) == "REDIS") {
+      auto redis = std::make_shared<store::TRedisStore>(store::RedisSettingsFromIni());
+      pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", redis), middlewares::RateLimitWaitCost);
+    } else {
+      pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", nullptr), http::AlwaysQuick);
+    }
+  }
   pipeline_.use(middlewares::ValidateToken, middlewares::ValidateTokenCost);
   pipeline_.use(middlewares::RoutePermission, middlewares::RoutePermissionCost);
   pipeline_.use(http::OctetStreamFilter(), http::AlwaysQuick);

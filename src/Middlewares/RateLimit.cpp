@@ -27,6 +27,10 @@ constexpr std::array<std::string_view, 27> kRateLimitExemptTexts = {
 
 constexpr std::int64_t kMillisecondsPerDay = 86400000;
 
+bool PassesUncounted(const http::Request& req) {
+  return req.header("navro-source") == "navro-gestao" || IsExempt(req, kRateLimitExemptTexts);
+}
+
 void Limit(const TRateLimitConfig& config, http::Request& req, http::Response& res, const http::Next& next) {
   const std::string key = "RL:" + config.Id + ":" + utils::GetClientIP(req);
   const store::TStoreCallback counted = config.Store->Incr(key);
@@ -77,7 +81,7 @@ http::Filter THorseRateLimit::New(const TRateLimitConfig& config) {
     c.Store->SetTimeout(c.Timeout);
   });
   return [id = registered.Id](http::Request& req, http::Response& res, const http::Next& next) {
-    if (req.header("navro-source") == "navro-gestao" || IsExempt(req, kRateLimitExemptTexts)) {
+    if (PassesUncounted(req)) {
       next();
       return;
     }
@@ -88,6 +92,10 @@ http::Filter THorseRateLimit::New(const TRateLimitConfig& config) {
     }
     Limit(*config, req, res, next);
   };
+}
+
+http::StepCost RateLimitWaitCost(const http::Request& req) {
+  return PassesUncounted(req) ? http::StepCost::kQuick : http::StepCost::kMayWait;
 }
 
 http::Filter THorseRateLimit::New(const std::string& id, int limit, int timeout, const std::string& message,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Http/Pipeline.h"
+#include "Platform/Http/StepCost.h"
 #include "Store/Intf.h"
 
 namespace navro::middlewares {
@@ -52,5 +53,9 @@ class THorseRateLimit {
   static http::Filter New(const std::string& id, int limit, int timeout, const std::string& message,
                           std::shared_ptr<store::IStore> store);
 };
+
+// The cost of the filter over a store that waits on the network: quick for
+// the requests it lets pass uncounted, may wait for every other.
+http::StepCost RateLimitWaitCost(const http::Request& req);
 
 }  // namespace navro::middlewares

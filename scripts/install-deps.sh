@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git ccache
+  clang-14 libclang-rt-14-dev
   libboost1.81-dev libboost-json1.81-dev libssl-dev libfmt-dev
   libpq-dev postgresql postgresql-client
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test: unit tests, and the integration tests against embedded
-# Firebird and a throw-away PostgreSQL server.
+# Firebird and a throw-away PostgreSQL server; then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +16,7 @@ cmake --build "$BUILD_DIR" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$BUILD_DIR"
-ctest -j2 --output-on-failure
+(cd "$BUILD_DIR" && ctest -j2 --output-on-failure)
+
+# The fuzz targets, a few minutes in all, in their own clang build.
+bash scripts/fuzz.sh

@@ -20,6 +20,7 @@
 
 #include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpText.h"
+#include "Platform/Http/RequestReader.h"
 #include "Platform/Json/Writer.h"
 
 namespace navro::http {
@@ -71,7 +72,50 @@ bhttp::response<bhttp::string_body> ToWire(Response& res, unsigned version, bool
   return out;
 }
 
+using RequestParser = bhttp::request_parser<bhttp::string_body>;
+
+void LimitParser(RequestParser& parser, const RequestLimits& limits) {
+  parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
+  parser.body_limit(limits.maxBodyBytes);
+}
+
+// The answer to a request that could not be read.
+HttpError ReadFailure(const beast::error_code& ec) {
+  if (ec == bhttp::error::header_limit) return HttpError::HeaderFieldsTooLarge();
+  if (ec == bhttp::error::body_limit) return HttpError::PayloadTooLarge();
+  return HttpError::BadRequest();
+}
+
+// Moves a parsed message into the request handlers see.
+void FillRequest(bhttp::request<bhttp::string_body>& msg, Request& request) {
+  request.method = std::string(msg.method_string());
+  request.rawTarget = std::string(msg.target());
+  SplitTarget(request.rawTarget, request.path, request.query);
+  for (const auto& field : msg) request.headers.add(std::string(field.name_string()), std::string(field.value()));
+  request.body = std::move(msg.body());
+}
+
 }  // namespace
+
+ReadResult ReadRequest(std::string_view bytes, const RequestLimits& limits, Request& request) {
+  RequestParser parser;
+  LimitParser(parser, limits);
+  ReadResult result;
+  while (!parser.is_done()) {
+    beast::error_code ec;
+    const std::size_t used = parser.put(net::const_buffer(bytes.data(), bytes.size()), ec);
+    if (ec == bhttp::error::need_more) return result;  // the bytes end inside the request
+    if (ec) {
+      result.failure = ReadFailure(ec);
+      return result;
+    }
+    bytes.remove_prefix(used);
+    if (used == 0 && !parser.is_done()) return result;
+  }
+  FillRequest(parser.get(), request);
+  result.complete = true;
+  return result;
+}
 
 struct HttpServer::Impl {
   explicit Impl(const Pipeline& p) : pipeline(p) {}
@@ -169,8 +213,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   void readRequest() {
     if (closeAfterResponse_) return closeSocket();
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeaderBytes));
-    parser_->body_limit(server_.options.maxBodyBytes);
+    LimitParser(*parser_, {server_.options.maxHeaderBytes, server_.options.maxBodyBytes});
     waitingForRequest_ = true;
     setDeadline(server_.options.requestTimeout);
     bhttp::async_read(stream_, buffer_, *parser_,
@@ -182,17 +225,11 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted || closed_ ||
         ec == net::error::connection_reset || ec == net::error::eof || ec == ssl::error::stream_truncated)
       return closeSocket();
-    if (ec == bhttp::error::header_limit) return replyAndClose(HttpError::HeaderFieldsTooLarge());
-    if (ec == bhttp::error::body_limit) return replyAndClose(HttpError::PayloadTooLarge());
-    if (ec) return replyAndClose(HttpError::BadRequest());
+    if (ec) return replyAndClose(ReadFailure(ec));
 
     Request request;
     auto& msg = parser_->get();
-    request.method = std::string(msg.method_string());
-    request.rawTarget = std::string(msg.target());
-    SplitTarget(request.rawTarget, request.path, request.query);
-    for (const auto& field : msg) request.headers.add(std::string(field.name_string()), std::string(field.value()));
-    request.body = std::move(msg.body());
+    FillRequest(msg, request);
     request.clientAddress = clientAddress_;
     request.localAddress = localAddress_;
     version_ = msg.version();
@@ -279,7 +316,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   Clock::time_point deadline_ = Clock::time_point::max();
   bool timerArmed_ = false;
   beast::flat_buffer buffer_;
-  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::optional<RequestParser> parser_;
   std::optional<bhttp::response<bhttp::string_body>> response_;
   std::list<std::weak_ptr<SessionBase>>::iterator self_;
   bool registered_ = false;

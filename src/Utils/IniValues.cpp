@@ -35,7 +35,7 @@ IniValues IniValues::Parse(std::string_view raw) {
     const std::size_t end = rest.find('\n');
     std::string_view line = TrimView(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.remove_prefix(3);  // BOM
+    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // byte-order mark
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');

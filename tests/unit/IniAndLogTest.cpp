@@ -48,6 +48,15 @@ TEST(IniReader, SectionsAndKeysIgnoreCase) {
   EXPECT_FALSE(ReadIniValue(file, "Banco", "Porta", v));
 }
 
+TEST(IniReader, OnlyAByteOrderMarkIsDropped) {
+  // "\xEF\xBC\xA1" is a full-width letter that begins with the mark's first byte.
+  const IniValues ini = IniValues::Parse("\xEF\xBB\xBF[S]\nA=1\n\xEF\xBC\xA1" "B=2\n");
+  ASSERT_NE(ini.Find("s", "a"), nullptr);
+  EXPECT_EQ(*ini.Find("s", "a"), "1");
+  ASSERT_NE(ini.Find("s", "\xEF\xBC\xA1" "B"), nullptr);
+  EXPECT_EQ(*ini.Find("s", "\xEF\xBC\xA1" "B"), "2");
+}
+
 TEST(IniReader, CaseInsensitivePathsFollowBackslashes) {
   TempFolder dir;
   fs::create_directories(dir.path() / "configurador");

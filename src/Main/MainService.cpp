@@ -7,6 +7,7 @@
 #include "Middlewares/RateLimit.h"
 #include "Middlewares/RequestScope.h"
 #include "Middlewares/RoutePermission.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
 #include "Platform/Service/ServiceHost.h"
@@ -51,6 +52,8 @@ void TMainService::ServiceCreate() {
   pipeline_.use(http::OctetStreamFilter(), http::AlwaysQuick);
 
   RegisterRoutes(pipeline_.router());
+  middlewares::RegisterServerMetrics();
+  pipeline_.observe(middlewares::CountRequest);
 }
 
 bool TMainService::ServiceStart() {

@@ -4,6 +4,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include "Middlewares/ServerMetrics.h"
+
 namespace navro::controllers {
 
 const std::string& Inputs::pathThenQuery(std::string_view name) const {
@@ -12,6 +14,7 @@ const std::string& Inputs::pathThenQuery(std::string_view name) const {
 }
 
 void RaiseRouteError(const std::string& prefix, const std::string& message, const RouteOptions& options) {
+  middlewares::CountIfDatabaseFailure(std::current_exception());
   utils::GravarLogTxt("Erro: " + message);
   throw ENAVROError::New()
       .Error(options.withPrefix ? prefix + message : message)

@@ -7,6 +7,7 @@
 #include "Middlewares/RateLimit.h"
 #include "Middlewares/RequestScope.h"
 #include "Middlewares/RoutePermission.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Middlewares/ValidateToken.h"
 #include "Platform/Http/Filters.h"
 #include "Platform/Service/ServiceHost.h"
@@ -60,6 +61,8 @@ void TMainService::ServiceCreate() {
   pipeline_.use(http::OctetStreamFilter(), http::AlwaysQuick);
 
   RegisterRoutes(pipeline_.router());
+  middlewares::RegisterServerMetrics();
+  pipeline_.observe(middlewares::CountRequest);
 }
 
 bool TMainService::ServiceStart() {
@@ -84,6 +87,7 @@ bool TMainService::ServiceStart() {
   options.maxConnections = 1000;
   options.listenQueue = 15;
 
+  StartAdminPort();
   server_ = std::make_unique<http::HttpServer>(pipeline_);
   try {
     server_->start(options);
@@ -95,8 +99,21 @@ bool TMainService::ServiceStart() {
   return true;
 }
 
+void TMainService::StartAdminPort() {
+  const AdminSettings settings = ReadAdminSettings();
+  if (settings.port <= 0) return;
+  try {
+    admin_.Start(settings);
+  } catch (const std::exception& e) {
+    utils::GravarLogTxt(std::string("ERRO - porta de administração: ") + e.what());
+    return;
+  }
+  utils::GravarLogTxt("Porta de administração " + std::to_string(admin_.Port()) + " em " + settings.address + ".");
+}
+
 bool TMainService::ServiceStop() {
   if (server_) server_->stop();
+  admin_.Stop();
   utils::GravarLogTxt("Servidor parado.");
   return true;
 }

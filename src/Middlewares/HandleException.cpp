@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "Classes/NAVROError.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Platform/Http/HttpError.h"
 
 namespace navro::middlewares {
@@ -29,6 +30,7 @@ void HandleException(http::Request&, http::Response& res, const http::Next& next
     for (const auto& [name, value] : e.headers().items()) res.headers.set(name, value);
     SetErrorBody(res, "error", e.text(), e.status());
   } catch (const std::exception& e) {
+    CountIfDatabaseFailure(std::current_exception());
     SetErrorBody(res, "error", e.what(), 500);
   }
 }

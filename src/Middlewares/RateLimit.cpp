@@ -5,6 +5,7 @@
 
 #include "Classes/NAVROError.h"
 #include "Middlewares/ExemptRoutes.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Store/Config.h"
 #include "Store/Memory.h"
 #include "Utils/ClientIP.h"
@@ -53,6 +54,7 @@ void Limit(const TRateLimitConfig& config, http::Request& req, http::Response& r
   }
   if (options.Current > options.Limit) {
     res.headers.set("Retry-After", std::to_string(static_cast<std::int64_t>(options.Timeout) * 1000));
+    CountRateLimitRefusal();
     throw ENAVROError::New()
         .Error("Limite de requisições excedido. Tente novamente mais tarde.")
         .Status(429)

@@ -2,6 +2,7 @@
 
 #include "Classes/NAVROError.h"
 #include "Middlewares/ExemptRoutes.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Services/Usuario.h"
 #include "Utils/LogTxt.h"
 #include "Utils/Text.h"
@@ -32,6 +33,7 @@ void RoutePermission(http::Request& req, http::Response&, const http::Next& next
     services::TServiceUsuario usuario;
     allowed = usuario.AcessoMetodo(path, req.header("token"));
   } catch (const std::exception& e) {
+    CountIfDatabaseFailure(std::current_exception());
     // A check that cannot be made does not let the request through.
     utils::GravarLogTxt(std::string("Erro ao validar acesso ao método: ") + e.what());
   }

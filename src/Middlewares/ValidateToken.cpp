@@ -6,6 +6,7 @@
 
 #include "Classes/NAVROError.h"
 #include "Middlewares/ExemptRoutes.h"
+#include "Middlewares/ServerMetrics.h"
 #include "Services/Autenticacao.h"
 #include "Services/ValidateToken.h"
 #include "Utils/Ini.h"
@@ -68,6 +69,7 @@ void ValidateToken(http::Request& req, http::Response&, const http::Next& next) 
       service.emplace();
       tokens = service->GetTokensUsuario();
     } catch (const std::exception& e) {
+      CountIfDatabaseFailure(std::current_exception());
       utils::GravarLogTxt(std::string("Erro ao validar token: ") + e.what());
       Refuse(std::string("Não autorizado: ") + e.what());
     }

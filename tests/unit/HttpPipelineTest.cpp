@@ -246,5 +246,59 @@ TEST(Pipeline, FiltersSeeTheMatchedRoutePatternAndRunInOrder) {
   EXPECT_EQ(trace, "a:/Cor/:cor;b;h:VERSAO");
 }
 
+// The observer sees each finished request once, with its matched pattern
+// and the status that goes out, whoever set it; its failure changes nothing.
+TEST(Pipeline, ObserverSeesTheFinalAnswerOfEveryRequest) {
+  struct Case {
+    const char* method;
+    const char* path;
+    bool exceptionFilter;
+    const char* pattern;
+    int status;
+  } cases[] = {
+      {"GET", "/Cor/AZ", false, "/Cor/:cor", 200},
+      {"GET", "/falha", true, "/falha", 500},
+      {"GET", "/falha", false, "/falha", 500},
+      {"GET", "/nada", true, "", 404},
+      {"DELETE", "/Cor/AZ", false, "", 405},
+  };
+  for (const auto& c : cases) {
+    Pipeline p;
+    if (c.exceptionFilter) p.use(middlewares::HandleException);
+    p.router().add("GET", "/Cor/:cor", Named("cor"));
+    p.router().add("GET", "/falha", [](Request&, Response&) { throw std::runtime_error("x"); });
+    int seen = 0;
+    std::string pattern;
+    int status = 0;
+    p.observe([&](const Request& req, const Response& res, std::chrono::steady_clock::duration took) {
+      ++seen;
+      pattern = req.routePattern;
+      status = res.status;
+      EXPECT_GE(took.count(), 0);
+    });
+    Request req;
+    req.method = c.method;
+    req.path = c.path;
+    Response res;
+    p.handle(req, res);
+    EXPECT_EQ(seen, 1) << c.method << " " << c.path;
+    EXPECT_EQ(pattern, c.pattern) << c.method << " " << c.path;
+    EXPECT_EQ(status, c.status) << c.method << " " << c.path;
+  }
+
+  Pipeline p;
+  p.router().add("GET", "/Cor/:cor", Named("cor"));
+  p.observe([](const Request&, const Response&, std::chrono::steady_clock::duration) {
+    throw std::runtime_error("observer");
+  });
+  Request req;
+  req.method = "GET";
+  req.path = "/Cor/AZ";
+  Response res;
+  p.handle(req, res);
+  EXPECT_EQ(res.status, 200);
+  EXPECT_EQ(std::get<RawContent>(res.content).bytes, "cor");
+}
+
 }  // namespace
 }  // namespace navro::http

@@ -1,15 +1,13 @@
 #include "Platform/Db/Pool.h"
 
+#include "Platform/Db/PoolStats.h"
+
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 
 namespace navro::db {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char* PingSql(Dialect d) {
   switch (d) {
@@ -19,6 +17,10 @@ const char* PingSql(Dialect d) {
   }
   return "SELECT 1";
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool SameParams(const ConnectionParams& a, const ConnectionParams& b) {
   return a.key() == b.key() && a.password == b.password;
@@ -76,10 +78,21 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
         lock.lock();
         return lend(std::move(conn), gen);  // of an older generation when the settings changed meanwhile
       }
-      if (cv_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() &&
-          open_ >= options.maxConnections)
+      ++waiting_;
+      const bool timedOut = cv_.wait_until(lock, deadline) == std::cv_status::timeout;
+      --waiting_;
+      if (timedOut && idle_.empty() && open_ >= options.maxConnections)
         throw DbError("Tempo esgotado aguardando conexão com o banco de dados.");
     }
+  }
+
+  PoolStats stats() {
+    std::lock_guard lock(mutex_);
+    PoolStats s;
+    s.open = open_;
+    s.inUse = open_ > idle_.size() ? open_ - idle_.size() : 0;
+    s.waiting = waiting_;
+    return s;
   }
 
   void closeIdle() {
@@ -153,6 +166,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   ConnectionParams params_;
   std::uint64_t generation_ = 0;
   std::size_t open_ = 0;
+  std::size_t waiting_ = 0;
   std::deque<Idle> idle_;
 };
 
@@ -210,6 +224,11 @@ std::shared_ptr<ConnectionPool> FindPool(const ConnectionParams& params, bool cr
 PooledConnection Acquire(const ConnectionParams& params, const PoolOptions& options) {
   if (!options.pooled) return PooledConnection(nullptr, Connect(params), 0);
   return FindPool(params, true)->borrow(params, options);
+}
+
+PoolStats StatsOf(const ConnectionParams& params) {
+  auto pool = FindPool(params, false);
+  return pool ? pool->stats() : PoolStats{};
 }
 
 void CloseIdleConnections(const ConnectionParams& params) {

@@ -26,12 +26,19 @@ bool Pipeline::isQuick(const Request& req, const Router::Match& match) const {
 }
 
 void Pipeline::run(Request& req, Response& res, const Router::Match& match) const {
+  const auto started = std::chrono::steady_clock::now();
   try {
     runFrom(0, req, res, match);
   } catch (const HttpError& e) {
     res = PlainResponse(e);
   } catch (...) {
     res = PlainResponse(HttpError(500, "Internal Server Error"));
+  }
+  if (!observer_) return;
+  try {
+    observer_(req, res, std::chrono::steady_clock::now() - started);
+  } catch (...) {
+    // counting must never change an answer
   }
 }
 

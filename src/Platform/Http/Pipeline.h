@@ -2,6 +2,7 @@
 // The request pipeline: the route is matched first (so filters can see which
 // route a request is for), then the filters run in the order they were added,
 // and the last step calls the route's handler.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +18,17 @@ using Next = std::function<void()>;
 // A filter either calls next() to pass the request on, or ends it by not calling it.
 using Filter = std::function<void(Request&, Response&, const Next&)>;
 
+// Told of every request that run() finished: its final answer and the time
+// from the start of run() to the end. Must not throw.
+using Observer = std::function<void(const Request&, const Response&, std::chrono::steady_clock::duration)>;
+
 class Pipeline {
  public:
   // Adds a filter and its statement of cost; without one the filter is taken
   // to wait, so requests that reach it go to a worker thread.
   void use(Filter filter, CostOf cost = AlwaysMayWait) { filters_.push_back({std::move(filter), cost}); }
+  // Sets the one observer of finished requests (metrics).
+  void observe(Observer observer) { observer_ = std::move(observer); }
   Router& router() { return router_; }
   const Router& router() const { return router_; }
 
@@ -50,6 +57,7 @@ class Pipeline {
   void runFrom(std::size_t index, Request& req, Response& res, const Router::Match& match) const;
   std::vector<Step> filters_;
   Router router_;
+  Observer observer_;
 };
 
 }  // namespace navro::http

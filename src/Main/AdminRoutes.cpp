@@ -1,0 +1,13 @@
+#include "Main/AdminRoutes.h"
+
+#include "Main/HealthRoutes.h"
+#include "Main/MetricsRoute.h"
+
+namespace navro {
+
+void RegisterAdminRoutes(http::Router& router) {
+  health::Registry(router);
+  metrics_route::Registry(router);
+}
+
+}  // namespace navro

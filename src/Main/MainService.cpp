@@ -75,6 +75,7 @@ bool TMainService::ServiceStart() {
   options.maxConnections = 1000;
   options.listenQueue = 15;
 
+  StartAdminPort();
   server_ = std::make_unique<http::HttpServer>(pipeline_);
   try {
     server_->start(options);
@@ -86,8 +87,21 @@ bool TMainService::ServiceStart() {
   return true;
 }
 
+void TMainService::StartAdminPort() {
+  const AdminSettings settings = ReadAdminSettings();
+  if (settings.port <= 0) return;
+  try {
+    admin_.Start(settings);
+  } catch (const std::exception& e) {
+    utils::GravarLogTxt(std::string("ERRO - porta de administração: ") + e.what());
+    return;
+  }
+  utils::GravarLogTxt("Porta de administração " + std::to_string(admin_.Port()) + " em " + settings.address + ".");
+}
+
 bool TMainService::ServiceStop() {
   if (server_) server_->stop();
+  admin_.Stop();
   utils::GravarLogTxt("Servidor parado.");
   return true;
 }

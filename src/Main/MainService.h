@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Main/AdminServer.h"
 #include "Platform/Http/Pipeline.h"
 #include "Platform/Http/Server.h"
 
@@ -15,8 +16,9 @@ class TMainService {
   // installs the filters in their fixed order and registers every route.
   TMainService();
 
-  // Reads the ports and TLS files and starts listening. False when the port
-  // could not be opened (logged).
+  // Reads the ports and TLS files and starts listening, and opens the admin
+  // port when one is configured. False when the port could not be opened
+  // (logged); an admin port that cannot be opened is logged and left closed.
   bool ServiceStart();
   // Stops listening after the requests in flight are answered.
   bool ServiceStop();
@@ -25,15 +27,18 @@ class TMainService {
   const std::string& DisplayName() const { return displayName_; }
   int LimiteReq() const { return limiteReq_; }
   const http::Pipeline& Pipeline() const { return pipeline_; }
+  const TAdminServer& Admin() const { return admin_; }
 
  private:
   void ServiceCreate();
+  void StartAdminPort();
 
   std::string name_ = "MainService";
   std::string displayName_ = "NAVROServidorAPL";
   int limiteReq_ = 0;
   http::Pipeline pipeline_;
   std::unique_ptr<http::HttpServer> server_;
+  TAdminServer admin_;
 };
 
 }  // namespace navro

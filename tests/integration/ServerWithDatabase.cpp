@@ -74,7 +74,8 @@ std::string RowsOf(db::Connection& conn, const std::string& sql) {
 }  // namespace
 
 void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
-                                    const std::function<void(db::Connection&)>& prepare, bool withConfigurador) {
+                                    const std::function<void(db::Connection&)>& prepare, bool withConfigurador,
+                                    bool withAdminPort) {
   (void)kSharedRoot;
   problem_.clear();
   try {
@@ -95,8 +96,15 @@ void ServerWithDatabase::StartSuite(const std::string& servico2Extra, const std:
     return;
   }
   port_ = FreePort();
+  std::string servico2 = servico2Extra;
+  adminPort_ = 0;
+  if (withAdminPort) {
+    do adminPort_ = FreePort();
+    while (adminPort_ == port_);
+    servico2 += "\nPortaAdmin=" + std::to_string(adminPort_) + "\n";
+  }
   server_ = std::make_unique<ServerProcess>();
-  server_->writeFile("VX.ini", VxIniFor(database_->params(), port_, servico2Extra, bancoExtra));
+  server_->writeFile("VX.ini", VxIniFor(database_->params(), port_, servico2, bancoExtra));
   if (configDatabase_) server_->writeFile("Configurador/Config.ini", BancoIniFor(configDatabase_->params()));
   if (!server_->start(port_)) problem_ = "the server did not start: " + server_->output();
 }
@@ -122,6 +130,8 @@ std::string ServerWithDatabase::ConfigScalar(const std::string& sql) { return Sc
 std::string ServerWithDatabase::ConfigRows(const std::string& sql) { return RowsOf(*config(), sql); }
 
 HttpResponse ServerWithDatabase::get(const std::string& target) { return Get(port_, target, {{"token", kDemoToken}}); }
+
+HttpResponse ServerWithDatabase::adminGet(const std::string& target) { return Get(adminPort_, target); }
 
 HttpResponse ServerWithDatabase::post(const std::string& target, const std::string& body) {
   return Post(port_, target, body, "application/json", {{"token", kDemoToken}});

@@ -37,11 +37,16 @@ class ServerWithDatabase : public ::testing::Test {
   // configurator schema and demo data and the server finds it through
   // Configurador/Config.ini (see ServerWithConfigurador); suites without it
   // have no Config.ini.
+  // With `withAdminPort`, the server also opens its admin port on a free
+  // loopback port (see adminPort, adminGet; ServerWithAdminPort).
   static void StartSuite(const std::string& servico2Extra, const std::string& bancoExtra,
-                         const std::function<void(db::Connection&)>& prepare = {}, bool withConfigurador = false);
+                         const std::function<void(db::Connection&)>& prepare = {}, bool withConfigurador = false,
+                         bool withAdminPort = false);
   void SetUp() override;
 
   static int port() { return port_; }
+  // The admin port (0 unless the suite was started with it).
+  static int adminPort() { return adminPort_; }
   static ServerProcess& server() { return *server_; }
   static TestDatabase& database() { return *database_; }
   static Engine engine() { return database_->engine(); }
@@ -62,6 +67,8 @@ class ServerWithDatabase : public ::testing::Test {
   // Requests with the demo token.
   static HttpResponse get(const std::string& target);
   static HttpResponse post(const std::string& target, const std::string& body);
+  // A GET to the admin port, without a token.
+  static HttpResponse adminGet(const std::string& target);
   // The body parsed as JSON (fails the test when it is not JSON).
   static boost::json::value Json(const HttpResponse& r);
 
@@ -70,6 +77,7 @@ class ServerWithDatabase : public ::testing::Test {
   static inline std::unique_ptr<TestDatabase> configDatabase_;
   static inline std::unique_ptr<ServerProcess> server_;
   static inline int port_ = 0;
+  static inline int adminPort_ = 0;
   static inline std::string problem_;
   static inline bool skippable_ = false;
 };
@@ -88,6 +96,17 @@ class ServerWithDatabase : public ::testing::Test {
 class ServerWithConfigurador : public ServerWithDatabase {
  public:
   static void SetUpTestSuite() { StartSuite("", "", {}, /*withConfigurador=*/true); }
+};
+
+// A suite whose server also serves its admin port ("[Servico2] PortaAdmin").
+// A suite that also needs VX.ini lines calls
+// StartSuite(servico2Extra, bancoExtra, {}, false, /*withAdminPort=*/true).
+//
+//   class HealthTest : public ServerWithAdminPort {};
+//   TEST_F(HealthTest, ...) { EXPECT_EQ(adminGet("/live").status, 200); }
+class ServerWithAdminPort : public ServerWithDatabase {
+ public:
+  static void SetUpTestSuite() { StartSuite("", "", {}, false, /*withAdminPort=*/true); }
 };
 
 // The token of the demo user.

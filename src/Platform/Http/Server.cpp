@@ -380,9 +380,13 @@ void HttpServer::start(const ServerOptions& options) {
     s.tlsContext->use_private_key_file(options.privateKeyFile, ssl::context::pem, ec);
   }
 
-  tcp::endpoint endpoint(options.host.empty() ? net::ip::address(net::ip::address_v4::any())
-                                              : net::ip::make_address(options.host),
-                         static_cast<unsigned short>(options.port));
+  net::ip::address address = net::ip::address_v4::any();
+  if (!options.host.empty()) {
+    beast::error_code bad;
+    address = net::ip::make_address(options.host, bad);
+    if (bad) throw std::runtime_error("Endereço inválido para escutar: " + options.host);
+  }
+  tcp::endpoint endpoint(address, static_cast<unsigned short>(options.port));
   s.acceptor.emplace(*s.contexts.front());
   s.acceptor->open(endpoint.protocol());
   s.acceptor->set_option(net::socket_base::reuse_address(true));

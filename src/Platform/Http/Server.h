@@ -14,7 +14,7 @@
 namespace navro::http {
 
 struct ServerOptions {
-  std::string host;                       // empty: all interfaces
+  std::string host;                       // an IP address; empty: all interfaces
   int port = 9000;
   int maxConnections = 1000;
   int listenQueue = 15;

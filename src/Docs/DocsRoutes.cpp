@@ -1,19 +1,30 @@
 #include "Docs/DocsRoutes.h"
 
-#include <memory>
-
 #include <boost/json/serialize.hpp>
 
 #include "Docs/DocsPage.h"
 #include "Docs/OpenApiDocument.h"
+#include "Main/Routes.h"
 
 namespace navro::docs {
 
-void RegisterDocsRoutes(http::Router& admin, const http::Router& api) {
-  auto document = std::make_shared<const std::string>(boost::json::serialize(BuildOpenApiDocument(api)));
+namespace {
+
+const std::string& DocumentText() {
+  static const std::string text = [] {
+    http::Router api;
+    RegisterRoutes(api);
+    return boost::json::serialize(BuildOpenApiDocument(api));
+  }();
+  return text;
+}
+
+}  // namespace
+
+void Registry(http::Router& admin) {
   admin.add(
       "GET", "/openapi.json",
-      [document](http::Request&, http::Response& res) { res.text(*document, "application/json; charset=UTF-8", 200); },
+      [](http::Request&, http::Response& res) { res.text(DocumentText(), "application/json; charset=UTF-8", 200); },
       http::StepCost::kQuick);
   admin.add(
       "GET", "/docs",

@@ -1,11 +1,12 @@
 #pragma once
-// The routes that describe the API: GET "/openapi.json" and GET "/docs".
+// The admin port's routes that describe the API: GET "/openapi.json" and
+// GET "/docs".
 #include "Platform/Http/Router.h"
 
 namespace navro::docs {
 
-// Registers both routes on `admin`. The description of `api` is built here,
-// once, so `api` must hold every route already.
-void RegisterDocsRoutes(http::Router& admin, const http::Router& api);
+// Registers both routes. The description is built on the first request, from
+// the same route table the API port serves (RegisterRoutes).
+void Registry(http::Router& admin);
 
 }  // namespace navro::docs

@@ -59,9 +59,11 @@ TEST_F(OpenApiDocumentTest, EveryRegisteredRouteIsDescribedWithItsPathParameters
     for (std::string_view segment : http::SplitPath(entry.pattern))
       if (segment.starts_with(':')) expected.emplace_back(segment.substr(1));
     EXPECT_EQ(ParameterNames(*op, "path"), expected);
-    if (const json::value* list = op->if_contains("parameters"))
-      for (const json::value& p : list->as_array())
+    if (const json::value* list = op->if_contains("parameters")) {
+      for (const json::value& p : list->as_array()) {
         if (p.at("in") == "path") EXPECT_EQ(p.at("required"), true);
+      }
+    }
   }
 }
 
@@ -113,7 +115,7 @@ TEST_F(OpenApiDocumentTest, DescribesWhatEachKindOfHandlerReadsAndAnswers) {
       {"POST", "/Autenticar", {}, {"navro-source"}, "none", "500", "message alone", "application/json", true},
       {"GET", "/UpdateValidaUsuario", {"usuario", "password"}, {}, "token", "500", "message alone",
        "application/json", false},
-      {"POST", "/AlterarStatusFinanceiro", {"empresa"}, {}, "token or key", "400", "", "application/json", true},
+      {"POST", "/AlterarStatusFinanceiro", {}, {}, "token or key", "400", "processar status", "application/json", true},
       {"GET", "/TesteConexao", {}, {}, "none", "", "", "application/json", false},
       {"GET", "/Imagem/Documento/Produto/:codigo/:nome_arquivo", {}, {}, "token", "400", "imagem documento produto",
        "image/jpeg", false},

@@ -16,7 +16,7 @@ PACKAGES=(
   libturbojpeg0-dev libpng-dev
   libcairo2-dev fonts-liberation poppler-utils
   wrk openssl curl procps iproute2
-  nginx-light nodejs
+  nginx-light nodejs python3
   g++-mingw-w64-x86-64
 )
 # npm ships inside some builds of nodejs (NodeSource's) and as its own

@@ -6,15 +6,17 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNAVRO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target NAVROServidorAPL navro_demopictures navro_demoinvoices
+cmake --build build -j"$(nproc)" --target NAVROServidorAPL navro_demopictures navro_demoinvoices navro_openapi
 
-# A first run gets a VX.ini beside the binary: port 9000, an embedded
-# Firebird database file in build/dados and the picture store in build.
+# A first run gets a VX.ini beside the binary: port 9000, the admin port 9001
+# on loopback (API description and documentation page), an embedded Firebird
+# database file in build/dados and the picture store in build.
 if ! ls build | grep -qi '^vx\.ini$'; then
   mkdir -p build/dados
   cat > build/VX.ini <<INI
 [Servico2]
 Porta=9000
+PortaAdmin=9001
 Empresa=001
 
 [Banco]

@@ -1,5 +1,6 @@
 #include "Main/AdminRoutes.h"
 
+#include "Docs/DocsRoutes.h"
 #include "Main/HealthRoutes.h"
 #include "Main/MetricsRoute.h"
 
@@ -8,6 +9,7 @@ namespace navro {
 void RegisterAdminRoutes(http::Router& router) {
   health::Registry(router);
   metrics_route::Registry(router);
+  docs::Registry(router);
 }
 
 }  // namespace navro

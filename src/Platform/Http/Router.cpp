@@ -23,6 +23,13 @@ void Router::add(std::string method, std::string pattern, Handler handler, StepC
   routes_.push_back(std::move(r));
 }
 
+std::vector<Router::Entry> Router::entries() const {
+  std::vector<Entry> list;
+  list.reserve(routes_.size());
+  for (const Route& route : routes_) list.push_back({route.method, route.pattern});
+  return list;
+}
+
 namespace {
 bool IsParam(const std::string& seg) { return !seg.empty() && seg.front() == ':'; }
 

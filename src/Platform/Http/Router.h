@@ -35,6 +35,14 @@ class Router {
 
   std::size_t size() const { return routes_.size(); }
 
+  // A registered route as it was added: "GET" and "/Cor/:cor".
+  struct Entry {
+    std::string method;
+    std::string pattern;
+  };
+  // Every registered route, in the order of registration.
+  std::vector<Entry> entries() const;
+
  private:
   struct Route {
     std::string method;

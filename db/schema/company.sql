@@ -120,7 +120,7 @@ CREATE TABLE MAQUINA{EMP} (
   PRIMARY KEY (MAQUINA)
 );
 
--- Defects found in inspection.
+-- Defects found in quality checks.
 CREATE TABLE DEFEITO{EMP} (
   CODIGO VARCHAR(5) NOT NULL,
   SETOR VARCHAR(5),

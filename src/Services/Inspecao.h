@@ -7,22 +7,22 @@
 
 namespace navro::services {
 
-// Quality inspections uploaded by the inspectors' mobile client.
+// Quality checks uploaded by the quality checkers' mobile client.
 class TServiceInspecao : public providers::TProviderConnection {
  public:
-  // Writes the inspection of the body's first object: "defeitos" (required;
+  // Writes the quality check of the body's first object: "defeitos" (required;
   // the object's non-blank values of DEF_MOV's columns override theirs),
   // optional "detalhes", "checklist" and "medidas", under the next
-  // inspection number, in one transaction; detail names new to the standard
+  // check number, in one transaction; detail names new to the standard
   // fields are added to them. Every input is checked before anything is
   // written or numbered. Answers [{"resultado", "lancamento"}].
   boost::json::array Post(const std::string& body, const std::string& empresa);
   // Stores the Base64 photographs of the body's first object (see
-  // PlanInspectionPhotos) under "arquivos/inspecao" beside the executable.
+  // PlanQualityCheckPhotos) under "arquivos/inspecao" beside the executable.
   // Every name and image is checked before the first file is written; each
   // file is written whole or not at all. Answers [{"executou": "true"}].
   boost::json::array PostImagem(const std::string& numero, const std::string& body);
-  // The inspectors' download: [{"ops", "medidas"}]. "ops" holds the sector
+  // The quality checkers' download: [{"ops", "medidas"}]. "ops" holds the sector
   // lots of the orders with an open quantity (the order's sum of
   // OF_ITEN.QTDE, once per lot however many items and lots it has);
   // "medidas" the measurement rows with an abbreviation of those orders'

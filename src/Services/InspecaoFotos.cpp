@@ -27,7 +27,7 @@ std::filesystem::path Inside(const std::filesystem::path& folder, const std::str
 
 }  // namespace
 
-std::vector<InspectionPhoto> PlanInspectionPhotos(const std::filesystem::path& inspectionFolder,
+std::vector<QualityCheckPhoto> PlanQualityCheckPhotos(const std::filesystem::path& checkFolder,
                                                   const std::string& numero, const boost::json::array& body) {
   if (body.empty()) throw std::runtime_error("Nenhum registro informado.");
   if (!body[0].is_object()) throw std::runtime_error("imagens inválidas.");
@@ -35,14 +35,14 @@ std::vector<InspectionPhoto> PlanInspectionPhotos(const std::filesystem::path& i
 
   const std::string order = Blank(numero) ? MemberText(header, "numeroOrdemFabricacao") : numero;
   if (Blank(order)) throw std::runtime_error("número da ordem de fabricação inválido.");
-  const std::string inspection = MemberText(header, "numeroLancamento");
+  const std::string check = MemberText(header, "numeroLancamento");
 
   const auto images = header.find("imagens");
   if (images == header.end() || !images->value().is_array()) throw std::runtime_error("imagens inválidas.");
 
-  const std::filesystem::path orderFolder = Inside(inspectionFolder, order);
-  const std::string stem = Blank(inspection) ? order + "_" : order + "_" + inspection + "_";
-  std::vector<InspectionPhoto> photos;
+  const std::filesystem::path orderFolder = Inside(checkFolder, order);
+  const std::string stem = Blank(check) ? order + "_" : order + "_" + check + "_";
+  std::vector<QualityCheckPhoto> photos;
   int n = 0;
   for (const auto& image : images->value().as_array()) {
     if (!image.is_string()) throw std::runtime_error("imagem inválida.");

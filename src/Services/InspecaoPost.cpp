@@ -1,4 +1,4 @@
-// Upload of one inspection: its defects, detail fields, checklist and
+// Upload of one quality check: its defects, detail fields, checklist and
 // measured values, written together in one transaction.
 #include <algorithm>
 #include <cmath>

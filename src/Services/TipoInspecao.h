@@ -7,8 +7,8 @@
 
 namespace navro::services {
 
-// Inspection types with their sampling plans and checklists (reference data
-// for the inspectors' mobile client).
+// Quality check types with their sampling plans and checklists (reference data
+// for the quality checkers' mobile client).
 class TServiceTipoInspecao : public providers::TProviderConnection {
  public:
   // Every type (DEF_TIPO) ordered by code, each with "qtde_amostra" (its

@@ -1,4 +1,4 @@
-// Inspection uploads and their photographs, on the real server.
+// Quality check uploads and their photographs, on the real server.
 #include <fstream>
 #include <sstream>
 
@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace bj = boost::json;
 
-class InspecaoRoutes : public ServerWithDatabase {
+class QualityCheckRoutes : public ServerWithDatabase {
  protected:
   static fs::path PhotoFolder() { return server().folder() / "arquivos" / "inspecao"; }
   static std::string Read(const fs::path& file) {
@@ -30,8 +30,8 @@ class InspecaoRoutes : public ServerWithDatabase {
   }
 };
 
-// An inspection of order 000101 (product 000001) with two defects.
-bj::object Inspection() {
+// A quality check of order 000101 (product 000001) with two defects.
+bj::object QualityCheck() {
   return bj::object{
       {"numero", "000101"}, {"inspetor", "I1"}, {"revisor", "R1"}, {"cor", "AZ"}, {"tam", "M"},
       {"dt_lan", "10/06/2024"}, {"insumo", "MT0001"},
@@ -46,10 +46,10 @@ bj::object Inspection() {
       {"medidas", bj::array{bj::object{{"parte", "001"}, {"ordem", 1}, {"tam", "M"}, {"peca", 1}, {"medida", 70.5}}}}};
 }
 
-std::string Body(const bj::object& inspection) { return bj::serialize(bj::array{inspection}); }
+std::string Body(const bj::object& check) { return bj::serialize(bj::array{check}); }
 
-TEST_F(InspecaoRoutes, AnUploadWritesDefectsDetailsChecklistAndMeasuresUnderOneNumber) {
-  auto r = post("/Inspecao", Body(Inspection()));
+TEST_F(QualityCheckRoutes, AnUploadWritesDefectsDetailsChecklistAndMeasuresUnderOneNumber) {
+  auto r = post("/Inspecao", Body(QualityCheck()));
   ASSERT_EQ(r.status, 200) << r.body;
   const std::string lancamento(Json(r).as_array()[0].as_object().at("lancamento").as_string());
   EXPECT_EQ(r.body, R"([{"resultado":"Inspe\u00E7\u00E3o cadastrada com sucesso","lancamento":")" + lancamento + R"("}])");
@@ -72,23 +72,23 @@ TEST_F(InspecaoRoutes, AnUploadWritesDefectsDetailsChecklistAndMeasuresUnderOneN
   // Only the new detail name joins the standard fields, once, after the highest ORDEM.
   const std::string standard = "SELECT CAMPO, DESCRICAO, ORDEM FROM OFPADRAO_001 WHERE CAMPO = 'UMIDADE'";
   EXPECT_EQ(Rows(standard), "UMIDADE||2\n");
-  auto again = post("/Inspecao", Body(Inspection()));
+  auto again = post("/Inspecao", Body(QualityCheck()));
   ASSERT_EQ(again.status, 200) << again.body;
   EXPECT_NE(Json(again).as_array()[0].as_object().at("lancamento").as_string(), lancamento);
   EXPECT_EQ(Rows(standard), "UMIDADE||2\n");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OFPADRAO_001"), "5");
 }
 
-TEST_F(InspecaoRoutes, RefusedUploadsWriteNothing) {
+TEST_F(QualityCheckRoutes, RefusedUploadsWriteNothing) {
   auto without = [](const char* key) {
-    bj::object o = Inspection();
+    bj::object o = QualityCheck();
     o.erase(key);
     if (auto* defects = o.if_contains("defeitos"))
       for (auto& d : defects->as_array()) d.as_object().erase(key);
     return Body(o);
   };
   auto with = [](const char* key, bj::value v) {
-    bj::object o = Inspection();
+    bj::object o = QualityCheck();
     o[key] = std::move(v);
     return Body(o);
   };
@@ -125,7 +125,7 @@ TEST_F(InspecaoRoutes, RefusedUploadsWriteNothing) {
             before);
 }
 
-TEST_F(InspecaoRoutes, PhotographsAreStoredPerOrderAndInspection) {
+TEST_F(QualityCheckRoutes, PhotographsAreStoredPerOrderAndCheck) {
   auto r = post("/Inspecao/Imagem/123", Photos({{"numeroLancamento", "45"}}, {"ONE", "TWO"}));
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body, R"([{"executou":"true"}])");
@@ -138,7 +138,7 @@ TEST_F(InspecaoRoutes, PhotographsAreStoredPerOrderAndInspection) {
   EXPECT_EQ(Read(PhotoFolder() / "123" / "123_2.jpg"), "FOUR");
 }
 
-TEST_F(InspecaoRoutes, RefusedPhotographsWriteNothing) {
+TEST_F(QualityCheckRoutes, RefusedPhotographsWriteNothing) {
   // The first image is good, the second is not Base64: neither is written.
   bj::object item{{"numeroLancamento", "9"}, {"imagens", bj::array{utils::EncodeBase64("OK"), "not base64!"}}};
   auto r = post("/Inspecao/Imagem/777", bj::serialize(bj::array{item}));
@@ -170,7 +170,7 @@ constexpr const char* kDemoMeasures = R"([
 // sector 001, one in 002): its open quantity is 16 on every lot. Orders 000101
 // and 000102 of product 000001 are open without lots, so only their product's
 // measures are sent.
-TEST_F(InspecaoRoutes, TheDownloadSendsTheLotsOfOpenOrdersAndTheirProductsMeasures) {
+TEST_F(QualityCheckRoutes, TheDownloadSendsTheLotsOfOpenOrdersAndTheirProductsMeasures) {
   auto r = get("/BuscarCargaInspecao");
   ASSERT_EQ(r.status, 200) << r.body;
   const bj::value load = Json(r);
@@ -192,7 +192,7 @@ TEST_F(InspecaoRoutes, TheDownloadSendsTheLotsOfOpenOrdersAndTheirProductsMeasur
 // quantity (000301, items of 0) and without items (000001); measures of
 // product 000002 without abbreviation and of product 000001 for a size
 // outside its range.
-class InspecaoCargaRoutes : public ServerWithDatabase {
+class QualityCheckLoadRoutes : public ServerWithDatabase {
  public:
   static void SetUpTestSuite() {
     StartSuite("", "", [](db::Connection& conn) {
@@ -216,7 +216,7 @@ class InspecaoCargaRoutes : public ServerWithDatabase {
   }
 };
 
-TEST_F(InspecaoCargaRoutes, OnlyOpenOrdersWithLotsAndMeasuresWithAnAbbreviationAreSent) {
+TEST_F(QualityCheckLoadRoutes, OnlyOpenOrdersWithLotsAndMeasuresWithAnAbbreviationAreSent) {
   auto r = get("/BuscarCargaInspecao");
   ASSERT_EQ(r.status, 200) << r.body;
   const bj::value load = Json(r);
@@ -230,7 +230,7 @@ TEST_F(InspecaoCargaRoutes, OnlyOpenOrdersWithLotsAndMeasuresWithAnAbbreviationA
 }
 
 // Negated items are no open quantity; negating them again restores the demo.
-TEST_F(InspecaoCargaRoutes, WithoutOpenOrdersOfMeasuredProductsOrAnyOpenOrderTheLoadShrinks) {
+TEST_F(QualityCheckLoadRoutes, WithoutOpenOrdersOfMeasuredProductsOrAnyOpenOrderTheLoadShrinks) {
   auto conn = connect();
   const auto negate = [&](const std::string& orders) {
     conn->execute("UPDATE OF_ITEN_001 SET QTDE = -QTDE WHERE NUMERO IN (" + orders + ")");

@@ -1,12 +1,12 @@
-// The inspection types with their sampling plans and checklists, on the real server.
+// The quality check types with their sampling plans and checklists, on the real server.
 #include "ServerWithDatabase.h"
 
 namespace navro::test {
 namespace {
 
-class TipoInspecaoRoutes : public ServerWithDatabase {};
+class QualityCheckTypeRoutes : public ServerWithDatabase {};
 
-TEST_F(TipoInspecaoRoutes, ListsEveryTypeWithItsSamplingRowsAndChecklist) {
+TEST_F(QualityCheckTypeRoutes, ListsEveryTypeWithItsSamplingRowsAndChecklist) {
   for (const char* target : {"/TipoInspecao", "/TipoInspecaoLista"}) {
     auto r = get(target);
     ASSERT_EQ(r.status, 200) << target << " " << r.body;
@@ -35,7 +35,7 @@ TEST_F(TipoInspecaoRoutes, ListsEveryTypeWithItsSamplingRowsAndChecklist) {
   }
 }
 
-TEST_F(TipoInspecaoRoutes, NoTypesIsReportedWithTheMessageAlone) {
+TEST_F(QualityCheckTypeRoutes, NoTypesIsReportedWithTheMessageAlone) {
   // Company 002 is left without types; the other tests use company 001.
   connect()->execute(db::Query("DELETE FROM DEF_TIPO_002"));
   auto r = get("/TipoInspecao?empresa=002");

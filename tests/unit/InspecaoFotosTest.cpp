@@ -1,4 +1,4 @@
-// Names and checks of inspection photographs, before anything touches the disk.
+// Names and checks of quality check photographs, before anything touches the disk.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -11,11 +11,11 @@ namespace {
 
 const std::filesystem::path kFolder = "/store/inspecao";
 
-std::vector<InspectionPhoto> Plan(const std::string& numero, const std::string& body) {
-  return PlanInspectionPhotos(kFolder, numero, boost::json::parse(body).as_array());
+std::vector<QualityCheckPhoto> Plan(const std::string& numero, const std::string& body) {
+  return PlanQualityCheckPhotos(kFolder, numero, boost::json::parse(body).as_array());
 }
 
-TEST(InspectionPhotos, AreNamedAfterOrderInspectionAndPosition) {
+TEST(QualityCheckPhotos, AreNamedAfterOrderCheckAndPosition) {
   const std::string a = utils::EncodeBase64("AAA"), b = utils::EncodeBase64("BB");
   struct Case {
     std::string numero, header;
@@ -38,7 +38,7 @@ TEST(InspectionPhotos, AreNamedAfterOrderInspectionAndPosition) {
   EXPECT_TRUE(Plan("1", R"([{"imagens": []}])").empty());
 }
 
-TEST(InspectionPhotos, RefusesBodiesThatCouldMisplaceOrCorruptAFile) {
+TEST(QualityCheckPhotos, RefusesBodiesThatCouldMisplaceOrCorruptAFile) {
   const std::string ok = utils::EncodeBase64("JPEG");
   struct Case {
     std::string numero, body, message;

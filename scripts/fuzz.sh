@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*_fuzzer.cpp) with clang and runs each
 # for a bounded time on its seed corpus (fuzz/corpus/<target>) and on the
-# inputs of past findings (fuzz/regressions/<target>), then runs every past
-# finding once more on its own. Fails on any crash, leak, timeout or
+# inputs of past findings (fuzz/regressions/<target>), which libFuzzer runs
+# first, every one of them. Fails on any crash, leak, timeout or
 # out-of-memory; the input that caused it is kept in the build folder's
 # fuzz/findings. New inputs the fuzzers discover go to a temporary folder, so
 # the tree stays clean.
@@ -11,7 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# scripts/test.sh has installed them already when it calls this script.
+[ -n "${NAVRO_DEPS_READY:-}" ] || bash scripts/install-deps.sh
 
 BUILD_DIR=${NAVRO_FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${NAVRO_FUZZ_SECONDS:-30}
@@ -49,13 +50,6 @@ for source in fuzz/*_fuzzer.cpp; do
     continue
   fi
   grep -E '^(Done|#[0-9]+ *DONE)' "$work/$name.log" | tail -n 1 || true
-
-  if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-    if ! "$fuzzer" "${LIMITS[@]}" "$regressions"/* >"$work/$name.regressions.log" 2>&1; then
-      tail -n 80 "$work/$name.regressions.log"
-      failed+=("$name (regressions)")
-    fi
-  fi
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -19,4 +19,4 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$BUILD_DIR" && ctest -j2 --output-on-failure)
 
 # The fuzz targets, a few minutes in all, in their own clang build.
-bash scripts/fuzz.sh
+NAVRO_DEPS_READY=1 bash scripts/fuzz.sh

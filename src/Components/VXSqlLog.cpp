@@ -45,11 +45,6 @@ std::tm LocalNow() {
   return tm;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-    s.replace(pos, from.size(), to);
-}
-
 }  // namespace
 
 fs::path SqlLogFile() {
@@ -67,9 +62,9 @@ void GravarLogSQL(std::string_view user, std::string_view message, const std::ve
   try {
     std::string text(message);
     for (const std::string& secret : secrets)
-      if (!secret.empty()) ReplaceAll(text, secret, "***");
-    ReplaceAll(text, "\r\n", " ");
-    ReplaceAll(text, "|", "ß");
+      if (!secret.empty()) text = utils::ReplaceAll(std::move(text), secret, "***");
+    text = utils::ReplaceAll(std::move(text), "\r\n", " ");
+    text = utils::ReplaceAll(std::move(text), "|", "ß");
     const std::tm now = LocalNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d", now.tm_mday, now.tm_mon + 1,

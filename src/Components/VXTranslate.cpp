@@ -14,14 +14,9 @@ namespace {
 using db::Dialect;
 using providers::SqlLiterals;
 using providers::dialect::ClosingParenthesis;
+using providers::dialect::LineBreaksAsSpaces;
 using providers::dialect::ReplaceAllNoCase;
 constexpr std::size_t npos = std::string::npos;
-
-std::string LineBreaksAsSpaces(std::string s) {
-  for (char& c : s)
-    if (c == '\r' || c == '\n') c = ' ';
-  return s;
-}
 
 // Rewrites every call `name` + "(" args ")" by `rewrite(args)`, the call
 // ending at the ")" that closes it (nested pairs set aside) or, with

@@ -9,6 +9,7 @@
 #include "BuildInfo.h"
 #include "Docs/RouteCatalog.h"
 #include "Middlewares/ExemptRoutes.h"
+#include "Utils/Text.h"
 
 namespace navro::docs {
 
@@ -208,8 +209,7 @@ json::object BuildOpenApiDocument(const http::Router& api) {
     const RouteDescription* route = FindRouteDescription(entry.method, entry.pattern);
     json::object operation = Operation(entry, route, OperationId(entry.method, entry.pattern, operationIds));
     tags.insert(operation["tags"].as_array()[0].as_string().c_str());
-    std::string method = entry.method;
-    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string method = utils::LowerCase(entry.method);
     json::value& item = paths[OpenApiPath(entry.pattern)];
     if (!item.is_object()) item = json::object{};
     item.as_object()[method] = std::move(operation);

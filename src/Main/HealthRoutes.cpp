@@ -5,6 +5,7 @@
 #include "Platform/Db/CancelTimer.h"
 #include "Platform/Db/PoolStats.h"
 #include "Providers/ConnectionSettings.h"
+#include "Utils/Text.h"
 
 namespace navro::health {
 
@@ -18,10 +19,12 @@ void AnswerJson(http::Response& res, boost::json::object body, int status) {
   res.headers.set("Content-Type", "application/json; charset=UTF-8");
 }
 
-// The first line of a driver's message, cut to a length fit for a probe's answer.
+// The first line of a driver's message, cut to a length fit for a probe's
+// answer without splitting a character.
 std::string ShortReason(const std::string& message) {
   std::string reason = message.substr(0, message.find('\n'));
-  if (reason.size() > kMaxReasonLength) reason = reason.substr(0, kMaxReasonLength) + "...";
+  std::string cut = utils::FirstCharacters(reason, kMaxReasonLength);
+  if (cut.size() < reason.size()) reason = std::move(cut) + "...";
   return reason.empty() ? "falha sem mensagem" : reason;
 }
 

@@ -49,7 +49,7 @@ void TMainService::ServiceCreate() {
   // In memory (no store given) the limiter is quick; over Redis a count is a
   // network round trip, so a counted request needs a worker thread.
   if (limiteReq_ > 0) {
-    if (utils::UpperCase(utils::LerIni("Servico2", "LimiteStore", "")) == "REDIS") {
+    if (utils::EqualsNoCase(utils::LerIni("Servico2", "LimiteStore", ""), "REDIS")) {
       auto redis = std::make_shared<store::TRedisStore>(store::RedisSettingsFromIni());
       pipeline_.use(middlewares::THorseRateLimit::New("", limiteReq_, 60, "", redis), middlewares::RateLimitWaitCost);
     } else {

@@ -41,7 +41,7 @@ static void ReplaceAllFrom(std::string& s, std::string_view from, std::string_vi
   }
 }
 
-static std::string LineBreaksAsSpaces(std::string_view s) {
+std::string LineBreaksAsSpaces(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';

@@ -17,6 +17,9 @@ namespace navro::providers::dialect {
 // case) at or after `start`.
 void ReplaceAllNoCase(std::string& s, std::string_view from, std::string_view to, std::size_t start = 0);
 
+// `s` with every carriage return and line feed turned into a blank.
+std::string LineBreaksAsSpaces(std::string_view s);
+
 // Index of the ")" that closes a call whose remaining arguments start at
 // `begin`: while an "(" comes before the first ")", that pair is set aside.
 // npos when none closes it.

@@ -70,13 +70,7 @@ bj::array TServiceProducao::PostProcessarBarraProducao(const std::string& sEmpre
             .empty())
       throw std::runtime_error("Item não encontrado no setor.");
   }
-  {
-    SqlParams p;
-    if (Open(PrepareSQL("SELECT NUMERO FROM " + ofSetor + " OF_SETOR\nWHERE 1=1" + FiltroItem(p, item, "OF_SETOR.", "SETOR")),
-             p)
-            .empty())
-      throw std::runtime_error("OP não encontrada no setor.");
-  }
+  // The ticket's order in that sector: no row is "OP não encontrada no setor.".
   SqlParams p;
   std::string sql =
       "SELECT OF_SETOR.NUMERO, OF_SETOR.SITUACAO, OF_SETOR.PRODUTO, PRODUTO.DESCRICAO AS DESC_PRODUTO,\n"
@@ -95,7 +89,7 @@ bj::array TServiceProducao::PostProcessarBarraProducao(const std::string& sEmpre
       "\nGROUP BY OF_SETOR.NUMERO, OF_SETOR.SITUACAO, OF_SETOR.PRODUTO, PRODUTO.DESCRICAO, OF_SETOR.POSICAO,\n"
       "OF_SETOR.CODIGO, PCPFT.TIPO, INSUMO_P.DESCRICAO, INSUMO_M.DESCRICAO, OF_SETOR.SETOR, CADFLUXO.DESCRICAO";
   db::DataSet rows = Open(PrepareSQL(sql), p);
-  if (rows.empty()) throw std::runtime_error("OP não encontrada.");
+  if (rows.empty()) throw std::runtime_error("OP não encontrada no setor.");
   return RowsOrNotFound(rows);
 }
 

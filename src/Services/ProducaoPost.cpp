@@ -39,10 +39,7 @@ TServiceProducao::Apontamento TServiceProducao::LerApontamento(const std::string
   a.motivo = MemberText(body, "motivo").value_or("");
   a.hrInicio = utils::Trim(MemberText(body, "hr_inicio").value_or(""));
   a.hrFim = utils::Trim(MemberText(body, "hr_fim").value_or(""));
-  const std::string qtde = utils::Trim(MemberText(body, "qtde").value_or(""));
-  if (!qtde.empty() && !utils::TryStrToFloat(qtde, a.qtde, '.') && !utils::TryStrToFloat(qtde, a.qtde, ','))
-    throw std::runtime_error("Quantidade inválida.");
-  if (a.qtde < 0) throw std::runtime_error("Quantidade inválida.");
+  a.qtde = QuantidadeApontada(MemberText(body, "qtde").value_or(""));
   const std::string data = MemberText(body, "data").value_or("");
   if (Blank(data)) {
     a.data = utils::Today();
@@ -132,8 +129,7 @@ void TServiceProducao::IniciarOuBaixar(const Item& item, const std::string& func
     if (aberto.empty()) throw std::runtime_error("Apontamento em aberto não encontrado.");
     const std::optional<int> inicio = SegundosDoDia(FieldText(aberto, "HR_INICIO"));
     if (!inicio) throw std::runtime_error("hr_inicio inválida.");
-    const utils::Time agora = utils::Now().time;
-    const int fim = agora.hour * 3600 + agora.minute * 60 + agora.second;
+    const int fim = SegundosDoDia(utils::Now().time);
 
     SqlParams pu;
     std::string sql = "UPDATE " + ofSetor + " SET SITUACAO = " + pu(*nova) + ", QTDE_B = COALESCE(QTDE_B, 0) + " +

@@ -18,11 +18,6 @@ namespace {
 
 const char* const kRetrabalho = "Retrabalho";
 
-int SegundosAgora() {
-  const utils::Time t = utils::Now().time;
-  return t.hour * 3600 + t.minute * 60 + t.second;
-}
-
 }  // namespace
 
 bj::array TServiceProducao::PostProcessarRetrabalho(const std::string& sNumero, const std::string& sInsumo,
@@ -31,11 +26,7 @@ bj::array TServiceProducao::PostProcessarRetrabalho(const std::string& sNumero, 
                                                     const std::string& sEmpresa, const std::string& sBody) {
   const bj::object body = FirstBodyObject(sBody);
   const std::string setorRetrabalho = utils::Trim(MemberText(body, "setor_retrabalho").value_or(""));
-  double q = 0;
-  const std::string qtde = utils::Trim(MemberText(body, "qtde").value_or(""));
-  if (!qtde.empty() && !utils::TryStrToFloat(qtde, q, '.') && !utils::TryStrToFloat(qtde, q, ','))
-    throw std::runtime_error("Quantidade inválida.");
-  if (q < 0) throw std::runtime_error("Quantidade inválida.");
+  const double q = QuantidadeApontada(MemberText(body, "qtde").value_or(""));
 
   const Item item{sNumero, sProduto, sInsumo, sPosicao, sSetor};
   Item noRetrabalho = item;
@@ -79,7 +70,7 @@ bj::array TServiceProducao::PostProcessarRetrabalho(const std::string& sNumero, 
       if (aberto.empty()) throw std::runtime_error("Apontamento em aberto não encontrado.");
       const std::optional<int> inicio = SegundosDoDia(FieldText(aberto, "HR_INICIO"));
       if (!inicio) throw std::runtime_error("hr_inicio inválida.");
-      const int fim = SegundosAgora();
+      const int fim = SegundosDoDia(utils::Now().time);
       const std::string nova = SituacaoAposRetrabalho(FieldNumber(emCurso, "QTDE"), FieldNumber(emCurso, "QTDE_B"), q);
 
       SqlParams pu;
@@ -132,7 +123,7 @@ bj::array TServiceProducao::PostProcessarRetrabalho(const std::string& sNumero, 
     Execute(PrepareSQL("INSERT INTO " + ofTempo +
                        " (DATA, HR_INICIO, MAQUINA, NUMERO, SITUACAO, QTDE, CODIGO, PROGRAMACAO, CODFUN, POSICAO, "
                        "PRODUTO, DESCRICAO, TURNO)\nVALUES (" +
-                       pt(utils::Today()) + ", " + pt(TextoDoRelogio(SegundosAgora())) + ", " + pt(setorRetrabalho) +
+                       pt(utils::Today()) + ", " + pt(utils::FormatTime(utils::Now().time)) + ", " + pt(setorRetrabalho) +
                        ", " + pt(sNumero) + ", 'I', 0, " + pt(sInsumo) + ", " + pt(FieldValue(trabalho, "PROGRAMACAO")) +
                        ", " + pt(sFuncionario) + ", " + pt(sPosicao) + ", " + pt(sProduto) + ", " +
                        pt(std::string(kRetrabalho)) + ", " + pt(turno) + ")"),

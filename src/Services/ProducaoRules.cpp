@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Utils/DateText.h"
 #include "Utils/Formatters.h"
+#include "Utils/Text.h"
 
 namespace navro::services {
 
@@ -81,10 +83,19 @@ std::optional<int> SegundosDoDia(std::string_view clock) {
   return partes[0] * 3600 + partes[1] * 60 + partes[2];
 }
 
+int SegundosDoDia(const utils::Time& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+
 std::string TextoDoRelogio(int segundos) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", segundos / 3600, segundos / 60 % 60, segundos % 60);
-  return buf;
+  return utils::FormatTime(utils::Time{segundos / 3600, segundos / 60 % 60, segundos % 60});
+}
+
+double QuantidadeApontada(std::string_view texto) {
+  const std::string qtde = utils::Trim(texto);
+  double q = 0;
+  if (!qtde.empty() && !utils::TryStrToFloat(qtde, q, '.') && !utils::TryStrToFloat(qtde, q, ','))
+    throw std::runtime_error("Quantidade inválida.");
+  if (q < 0) throw std::runtime_error("Quantidade inválida.");
+  return q;
 }
 
 double HorasDecorridas(int inicio, int fim) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Utils/Calendar.h"
+
 namespace navro::services {
 
 // The work item a kind "M" ticket names.
@@ -40,8 +42,16 @@ std::string SituacaoAposRetrabalho(double qtde, double qtdeB, double q);
 // (blanks around it allowed); nullopt when it is not a valid time of day.
 std::optional<int> SegundosDoDia(std::string_view clock);
 
+// Seconds since midnight of a time of day.
+int SegundosDoDia(const utils::Time& t);
+
 // "HH:MM:SS" of seconds since midnight (0..86399).
 std::string TextoDoRelogio(int segundos);
+
+// The quantity text of a posting: blank is 0; a number with "." or ","
+// as decimal separator; throws "Quantidade inválida." for anything else
+// and for a negative number.
+double QuantidadeApontada(std::string_view texto);
 
 // Decimal hours from `inicio` to `fim` (seconds since midnight), modulo 24
 // hours: an end before the start falls on the next day (22:30 → 01:15 gives

@@ -10,6 +10,7 @@
 #include "Platform/Db/ValueText.h"
 #include "Platform/Json/Writer.h"
 #include "Utils/DateText.h"
+#include "Utils/NumberFormat.h"
 #include "Utils/Text.h"
 
 namespace navro::services::sfa {
@@ -129,20 +130,7 @@ utils::Date ConverterData(std::string_view text, const utils::Date& today) {
   return utils::IsValidDate(d.year, d.month, d.day) ? d : today;
 }
 
-std::string FormatMoney(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
-  std::string digits(buf);
-  const auto dot = digits.find('.');
-  std::string whole = digits.substr(0, dot), out;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += '.';
-    out += whole[i];
-  }
-  out += "," + digits.substr(dot + 1);
-  const bool negative = value < 0 && out != "0,00";
-  return negative ? "-" + out : out;
-}
+std::string FormatMoney(double value) { return utils::FormatarNumero(value, 2); }
 
 std::vector<std::string> StatementParameters(std::string_view sql) {
   return db::ConvertParameters(sql, db::PlaceholderStyle::Question).names;

@@ -178,7 +178,8 @@ void TServiceSFA::LerUpload(TUploadSFA& up, const bj::array& body) {
     PreencheLinha(up.pedidos, obj, up.agora);
     pedido.numero = FieldText(up.pedidos, "PED_NUME");
 
-    if (ClientePorCNPJ(up.codRep, FieldText(up.pedidos, "PED_CC_CNPJ")).empty()) {
+    pedido.clienteConhecido = !ClientePorCNPJ(up.codRep, FieldText(up.pedidos, "PED_CC_CNPJ")).empty();
+    if (!pedido.clienteConhecido) {
       const bj::value* cliente = obj.if_contains("cliente");
       if (cliente && !cliente->is_null()) {
         const bj::object& cli = AsObject(*cliente, "Cliente");
@@ -215,7 +216,7 @@ bool TServiceSFA::VerificaDadosGravacao(TUploadSFA& up) {
       const std::string ccli = FieldText(up.pedidos, "PED_CCLI");
       const std::string cnpj = FieldText(up.pedidos, "PED_CC_CNPJ");
       std::string motivo;
-      if (ClientePorCNPJ(up.codRep, cnpj).empty()) {
+      if (!pedido.clienteConhecido) {
         bool noUpload = false;
         for (const TUploadSFA::Pedido& outro : up.lista)
           if (!outro.rejeitado && outro.cliente && UploadText(up.clientes, *outro.cliente, "CLI_CODI") == ccli)

@@ -31,6 +31,7 @@ struct TServiceSFA::TUploadSFA {
     std::vector<std::size_t> itens;
     std::optional<std::size_t> cliente;  // a customer new to the configurator
     std::vector<std::size_t> contatos;   // that customer's contacts
+    bool clienteConhecido = false;       // the configurator already holds the order's CNPJ
     bool rejeitado = false;
     bool gravado = false;
   };

@@ -16,7 +16,7 @@ constexpr std::array<int, 6> kCiclo = {0, 1, 2, 3, 4, 6};
 constexpr int kEsquemaPorLinha = 5;
 
 // Characters [from, from + count) of a 1-based position, as far as the text goes.
-std::string_view Part(std::string_view text, std::size_t from, std::size_t count) {
+std::string_view Piece(std::string_view text, std::size_t from, std::size_t count) {
   if (from - 1 >= text.size()) return {};
   return text.substr(from - 1, count);
 }
@@ -42,7 +42,7 @@ double Percentual(double value, double total) {
 
 db::Value ParametroData(std::string_view data) {
   if (auto date = utils::ParseDate(data)) return *date;
-  return std::string(Part(data, 4, 2)) + "/" + std::string(Part(data, 1, 2)) + "/" + std::string(Part(data, 7, 4));
+  return std::string(Piece(data, 4, 2)) + "/" + std::string(Piece(data, 1, 2)) + "/" + std::string(Piece(data, 7, 4));
 }
 
 }  // namespace navro::services::widget

@@ -80,6 +80,17 @@ TEST(ProducaoRules, ClockTexts) {
   for (const auto& c : cases) EXPECT_EQ(SegundosDoDia(c.clock), c.segundos) << c.clock;
   EXPECT_EQ(TextoDoRelogio(0), "00:00:00");
   EXPECT_EQ(TextoDoRelogio(86399), "23:59:59");
+  EXPECT_EQ(SegundosDoDia(utils::Time{22, 30, 15}), 22 * 3600 + 1800 + 15);
+}
+
+TEST(ProducaoRules, PostedQuantities) {
+  const struct {
+    const char* texto;
+    double qtde;
+  } ok[] = {{"", 0}, {" ", 0}, {"12", 12}, {" 2.5 ", 2.5}, {"2,5", 2.5}, {"0", 0}};
+  for (const auto& c : ok) EXPECT_DOUBLE_EQ(QuantidadeApontada(c.texto), c.qtde) << c.texto;
+  for (const char* bad : {"-1", "abc", "1.2.3", "1,2,3"})
+    EXPECT_THROW(QuantidadeApontada(bad), std::runtime_error) << bad;
 }
 
 TEST(ProducaoRules, ElapsedHoursWrapAtMidnight) {

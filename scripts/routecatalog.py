@@ -29,7 +29,18 @@ OPTIONS_LITERAL = re.compile(r'RouteOptions\s*\{\s*(\w+)\s*,\s*(\w+)\s*,\s*(\d+)
 LOOP_OVER_NAMES = re.compile(r'for\s*\(\s*const\s+char\s*\*\s*(\w+)\s*:\s*\{([^}]*)\}\s*\)')
 FUNCTION_DEF = re.compile(r'^[\w:<>,&*\s]+?\b(\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{', re.M)
 
-BUILTIN_OPTIONS = {"kList": (True, True, 400), "kSingle": (False, True, 400)}
+
+
+def options_constants(text):
+    """The RouteOptions constants a source text defines, by name."""
+    return {m.group(1): (m.group(2) == "true", m.group(3) == "true", int(m.group(4)))
+            for m in OPTIONS_CONSTANT.finditer(text)}
+
+
+def shared_options(controller_path):
+    """The RouteOptions every controller may use, from Handler.h beside it."""
+    with open(os.path.join(os.path.dirname(controller_path), "Handler.h"), encoding="utf-8") as f:
+        return options_constants(f.read())
 
 
 def strip_comments(text):
@@ -115,9 +126,7 @@ class Controller:
         with open(path, encoding="utf-8") as f:
             self.text = strip_comments(f.read())
         self.strings = {m.group(1): unescape(m.group(2)) for m in STRING_CONSTANT.finditer(self.text)}
-        self.options = dict(BUILTIN_OPTIONS)
-        for m in OPTIONS_CONSTANT.finditer(self.text):
-            self.options[m.group(1)] = (m.group(2) == "true", m.group(3) == "true", int(m.group(4)))
+        self.options = {**shared_options(path), **options_constants(self.text)}
         self.functions = {}
         for m in FUNCTION_DEF.finditer(self.text):
             name = m.group(1)

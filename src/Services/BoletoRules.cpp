@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "Utils/NumberFormat.h"
 #include "Utils/Text.h"
 
 namespace navro::services {
@@ -16,7 +17,7 @@ std::string WithDecimalComma(std::string text) {
 }
 }  // namespace
 
-std::string ValorBoleto(double value) { return WithDecimalComma(utils::FloatToStr(value)); }
+std::string ValorBoleto(double value) { return utils::FloatToStrBR(value); }
 
 std::string ValorDuasCasas(double value) {
   double cents = std::round(value * 100);

@@ -3,6 +3,7 @@
 #include "Services/PedidoFields.h"
 #include "Services/ServiceHelpers.h"
 #include "Utils/DateText.h"
+#include "Utils/NumberFormat.h"
 #include "Utils/Text.h"
 
 namespace navro::services::financeiro {
@@ -33,7 +34,7 @@ bool BloqueioValido(std::string_view bloqueio) { return bloqueio == "S" || bloqu
 std::string TextoLiberacao(std::string_view numero, double saldo, std::string_view empresa,
                            std::string_view bloqueio, const db::Date& vencimento) {
   return "LIBERACAO DA A.P. " + std::string(numero) + " SALDO " +
-         utils::ReplaceAll(utils::FloatToStr(saldo), ".", ",") + " EMPRESA " + std::string(empresa) +
+         utils::FloatToStrBR(saldo) + " EMPRESA " + std::string(empresa) +
          " STATUS PARA " + std::string(bloqueio) + " VENCTO " + utils::FormatDate(vencimento);
 }
 

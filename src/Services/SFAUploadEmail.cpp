@@ -4,6 +4,8 @@
 // logged and the order's PDF stays on disk when its message is not queued.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "Classes/EspelhoPedido.h"
 #include "Components/VXDatabase.h"
@@ -66,6 +68,8 @@ void TServiceSFA::MontaGradeEmail(TUploadSFA& up) {
     return;
   }
 
+  std::map<std::string, std::string> empPatPorConfig;
+  std::optional<std::string> emailRep;
   bool ultimoSemErro = false;
   for (std::size_t i : gravados) {
     ultimoSemErro = false;
@@ -75,15 +79,25 @@ void TServiceSFA::MontaGradeEmail(TUploadSFA& up) {
     const std::string cnpj = FieldText(up.pedidos, "PED_CC_CNPJ");
     const std::string etapa = ". Pedido " + numero + " Erro: ";
 
-    std::string empPat;
-    try {
-      providers::SqlParams p;
-      empPat = Primeiro(FDConfig.Open(
-          FDConfig.PrepareSQL("SELECT CONF_EMPPAT FROM CONFIG WHERE CONF_CODIGO = " + p(FieldValue(up.pedidos, "PED_CONFIG"))), p));
-    } catch (const std::exception& e) {
-      log(") Erro na consulta do EMPPAT da empresa no Configurador" + etapa + e.what());
-      continue;
+    // The orders of one upload mostly share a configuration and always the
+    // representative: each is read once.
+    const std::string config = FieldText(up.pedidos, "PED_CONFIG");
+    auto empPatLido = empPatPorConfig.find(config);
+    if (empPatLido == empPatPorConfig.end()) {
+      try {
+        providers::SqlParams p;
+        empPatLido = empPatPorConfig
+                         .emplace(config, Primeiro(FDConfig.Open(
+                                              FDConfig.PrepareSQL("SELECT CONF_EMPPAT FROM CONFIG WHERE CONF_CODIGO = " +
+                                                                  p(FieldValue(up.pedidos, "PED_CONFIG"))),
+                                              p)))
+                         .first;
+      } catch (const std::exception& e) {
+        log(") Erro na consulta do EMPPAT da empresa no Configurador" + etapa + e.what());
+        continue;
+      }
     }
+    const std::string& empPat = empPatLido->second;
 
     std::string destino;
     for (const TUploadSFA::Pedido& outro : up.lista)
@@ -114,20 +128,21 @@ void TServiceSFA::MontaGradeEmail(TUploadSFA& up) {
         continue;
       }
     }
-    std::string emailRep;
-    try {
-      providers::SqlParams p;
-      emailRep = Primeiro(FDConfig.Open(FDConfig.PrepareSQL("SELECT DSEMAIL FROM REPRESEN WHERE CODREP = " + p(up.codRep)), p));
-    } catch (const std::exception& e) {
-      log(") Erro na consulta do E-Mail do representante no Configurador" + etapa + e.what());
-      continue;
+    if (!emailRep) {
+      try {
+        providers::SqlParams p;
+        emailRep = Primeiro(FDConfig.Open(FDConfig.PrepareSQL("SELECT DSEMAIL FROM REPRESEN WHERE CODREP = " + p(up.codRep)), p));
+      } catch (const std::exception& e) {
+        log(") Erro na consulta do E-Mail do representante no Configurador" + etapa + e.what());
+        continue;
+      }
     }
     if (Blank(destino)) continue;
-    if (!Blank(emailRep)) destino += ";" + emailRep;
+    if (!Blank(*emailRep)) destino += ";" + *emailRep;
     log(") Iniciando a montagem da grade do pedido " + numero);
 
     log(") Iniciando a exportação do *.PDF do pedido " + numero);
-    classes::TEspelhoEntrada entrada{numero, FieldText(up.pedidos, "PED_CONFIG"), up.codRep, empPat, destino, &itens,
+    classes::TEspelhoEntrada entrada{numero, config, up.codRep, empPat, destino, &itens,
                                      &produtos};
     const classes::TEspelhoResultado espelho = classes::GerarEspelhoPedido(*this, FDConfig, entrada);
     if (!espelho.Ok()) {

@@ -19,14 +19,6 @@ using providers::FieldText;
 using providers::FieldValue;
 using providers::SqlParams;
 
-// The configuration code is an integer column; a text that is no integer is
-// bound as it came and simply matches nothing.
-db::Value CodigoConfig(std::string_view pedConfig) {
-  std::int64_t codigo = 0;
-  if (utils::TryStrToInt64(pedConfig, codigo)) return codigo;
-  return std::string(pedConfig);
-}
-
 std::string DataTexto(const db::DataSet& rows, std::string_view field) {
   const db::Value& v = FieldValue(rows, field);
   if (const auto* d = std::get_if<db::Date>(&v)) return utils::FormatDate(*d);
@@ -38,7 +30,7 @@ std::vector<std::string> TamanhosDoProduto(providers::TConfigConnection& config,
                                            std::string_view pedConfig) {
   SqlParams p;
   std::string sql = "SELECT DISTINCT PI.PAIT_CODI, PI.PAIT_TAM, PI.PAIT_POS_TAM FROM PA_ITEN PI WHERE PI.PAIT_CODI = " +
-                    p(codigo) + " AND PI.PAIT_CONFIG = " + p(CodigoConfig(pedConfig)) + " ORDER BY PI.PAIT_POS_TAM";
+                    p(codigo) + " AND PI.PAIT_CONFIG = " + p(utils::Trim(pedConfig)) + " ORDER BY PI.PAIT_POS_TAM";
   db::DataSet rows = config.Open(config.PrepareSQL(sql), p);
   std::vector<std::string> tamanhos;
   for (rows.first(); !rows.eof(); rows.next()) tamanhos.push_back(FieldText(rows, "PAIT_TAM"));
@@ -137,7 +129,7 @@ std::vector<TProdutoUpload> LerProdutosDoUpload(providers::TConfigConnection& co
       "SELECT DISTINCT PR.PROD_CODI, PR.PROD_DESC, PR.PROD_UNID, PR.PROD_PESO, PR.PROD_COLECAO, PAIT.PAIT_COR, "
       "PAIT.PAIT_DSCOR FROM PRODUTO PR LEFT JOIN PA_ITEN PAIT ON PAIT.PAIT_CODI = PR.PROD_CODI AND "
       "PAIT.PAIT_CONFIG = PR.PROD_CONF WHERE PR.PROD_CODI IN (" +
-      lista + ") AND PR.PROD_CONF = " + p(CodigoConfig(pedConfig));
+      lista + ") AND PR.PROD_CONF = " + p(utils::Trim(pedConfig));
   db::DataSet rows = config.Open(config.PrepareSQL(sql), p);
   for (rows.first(); !rows.eof(); rows.next()) {
     produtos.push_back({FieldText(rows, "PROD_CODI"), FieldText(rows, "PROD_DESC"), FieldText(rows, "PAIT_COR"),
